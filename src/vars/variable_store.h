@@ -1,0 +1,38 @@
+// The process-wide variable store, its lock and the publishing helpers modules use.
+//
+// OWNER: the variable-store work (src/vars).
+#pragma once
+#include <cstdint>
+
+#include "platform/lock.h"
+#include "vars/hashtable.h"
+
+namespace oc {
+
+// The one store of all variables; constant-initialised, lives until the process ends.
+Hashtable& variableStore();
+// The store's lock ("sem" 5061 as a label). Module writes take it for at most 5000 ms; the owner re-enters.
+Lock& variableLock();
+constexpr int kVariableLockTimeoutMs = 5000;
+
+// Module writes, each under the variable lock. When the lock cannot be had in time nothing is
+// written and the call returns false.
+bool publishInt(const char* name, std::int32_t value);
+bool publishFloat(const char* name, float value);
+bool publishText(const char* name, const char* text);
+bool publishValue(const char* name, const void* data, std::uint32_t length, ValueKind kind);
+// By reference: the variable points at the writer's block and shows its latest contents.
+bool publishIntArray(const char* name, const ArrayBlock<std::int32_t>* block);
+bool publishFloatArray(const char* name, const ArrayBlock<float>* block);
+bool publishTextArray(const char* name, const ArrayBlock<const char*>* block);
+bool deleteVariable(const char* name);
+// Deletes the first variable (in slot order) whose stored word equals `word`.
+bool deleteVariableByWord(std::uintptr_t word);
+// Turns every reference variable that points at `block` into an inline copy of its values; a
+// writer calls it before it frees or moves a published block.
+void detachReferences(const void* block);
+
+// "IMAGE_WIDTH" and "IMAGE_HEIGHT", each clamped to 1 ... 10000.
+void publishImageSize(int width, int height);
+
+}  // namespace oc
