@@ -328,17 +328,22 @@ bool pairValues(const std::string& options, std::vector<long>& values) {
     return true;
 }
 
+// Captions separated by ';', none empty; the choice is stored as a caption's position.
+bool areCaptions(const std::string& options) {
+    if (options.empty()) return false;
+    for (const std::string& caption : split(options, ';')) {
+        if (caption.empty()) return false;
+    }
+    return true;
+}
+
 bool areInputOptionsWellFormed(const std::string& type, const std::string& options) {
     if (type == "int") return isRange(options, isInteger);
     if (type == "float") return isRange(options, isNumber);
     if (type == "text" || type == "int_array") return options.empty();
-    if (type == "int_index") {
-        if (options.empty()) return false;
-        for (const std::string& caption : split(options, ';')) {
-            if (caption.empty()) return false;
-        }
-        return true;
-    }
+    if (type == "int_index") return areCaptions(options);
+    // A list of plain captions (such as the line thicknesses "1;1.5;2") stores the position.
+    if (type == "list" && options.find(':') == std::string::npos) return areCaptions(options);
     std::vector<long> values;
     if (!pairValues(options, values)) return false;
     if (type == "bool") return values == std::vector<long>{0, 1};
@@ -350,6 +355,16 @@ bool areInputOptionsWellFormed(const std::string& type, const std::string& optio
         return true;
     }
     return false;  // an unknown type word
+}
+
+// Outputs carry no options, except the yes/no captions of a bool and the value range of a number
+// ("AUTO_THRESHOLD,int,0:255,...").
+bool areOutputOptionsWellFormed(const std::string& type, const std::string& options) {
+    if (options.empty()) return true;
+    if (type == "bool") return options == "0:no;1:yes";
+    if (type != "int" && type != "float") return false;
+    const size_t colon = options.find(':');
+    return colon != std::string::npos && isNumber(options.substr(0, colon)) && isNumber(options.substr(colon + 1));
 }
 
 bool isNameOf(const std::string& name, char lowest, char highest) {
@@ -377,7 +392,7 @@ std::string outputLineFault(std::string_view text) {
     if (!parseLine(text, false, line)) return "too few fields";
     if (!isNameOf(line.name, 'A', 'Z')) return "bad variable name";
     if (!types.contains(line.type)) return "bad type";
-    if (!line.options.empty() && !(line.type == "bool" && line.options == "0:no;1:yes")) return "bad options";
+    if (!areOutputOptionsWellFormed(line.type, line.options)) return "bad options";
     if (line.group != "Results" && line.group != "Coordinates") return "bad group";
     if (line.label.empty() || line.tip.empty()) return "empty label or tip";
     return "";
@@ -409,6 +424,7 @@ TEST(DescriptionFormat, TheLineCheckersTellGoodLinesFromBadOnes) {
         {"channel,list,0:Intensity;1:Saturation,Histogram,Select if you want to threshold, or not", true, true},
         {"channel,mask,1:Red;2:Green;4:Blue;8:Intensity,Color Channel,Colors,The color channel", true, true},
         {"destination,int_index,Filename;Clipboard,Destination,Where to write the data to", true, true},
+        {"thickness,list,1;1.5;2;3,Thickness,Display,The thickness of the lines in pixels", true, true},
         {"gain,float,-1.5;2.0,Gain,Options,The gain", true, true},
         {"average,bool,0:Pixelated;1:Average,Fill,Options,How blocks are filled", true, true},
         {"start,int,,Start,The lower bound", true, true},
@@ -425,10 +441,15 @@ TEST(DescriptionFormat, TheLineCheckersTellGoodLinesFromBadOnes) {
         {"mode,list,0:A;1:,Mode,Options,The mode", true, false},
         {"mode,list,,Mode,Options,The mode", true, false},
         {"destination,int_index,Filename;;Clipboard,Destination,Options,Where to", true, false},
+        {"thickness,list,1;;2,Thickness,Display,The thickness of the lines in pixels", true, false},
+        {"thickness,list,1;2:Two,Thickness,Display,The thickness of the lines in pixels", true, false},
         {"file,text,x,File,Options,The file", true, false},
         {"start,int,,,Options,The lower bound", true, false},
         {"BLOB_COUNT,int,,Blob Count,Results,The number of blobs labeled by the module", false, true},
         {"FOUND,bool,0:no;1:yes,Found,Results,Whether it was found", false, true},
+        {"AUTO_THRESHOLD,int,0:255,Auto Threshold Value,Results,Calculated threshold value", false, true},
+        {"NAMES,string_array,0:255,Names,Results,The names", false, false},
+        {"FOUND,bool,0:No;1:Yes;2:Maybe,Found,Results,Whether it was found", false, false},
         {"POINTS,int_array,,Points,Coordinates,The points, as x and y pairs", false, true},
         {"BLOB_COUNT,int,,Blob Count,The number of blobs", false, false},
         {"blob_count,int,,Blob Count,Results,The number of blobs", false, false},
