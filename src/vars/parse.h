@@ -23,5 +23,7 @@ inline bool isLetter(unsigned char c) { return of(c) & (Upper | Lower); }
 std::int32_t parseInteger(const char* text);
 // Sign, digits, fraction, exponent, in single precision. `end` (optional) receives the position after.
 float parseNumber(const char* text, const char** end = nullptr);
+// Truncates toward zero; NaN reads as 0 and values beyond the 32-bit range saturate.
+std::int32_t truncateToInt(float value);
 
 }  // namespace oc
