@@ -79,26 +79,12 @@ int oc_getArrayVariable(const char* name, float* out, int max) {
                      oc::resolveFloat);
 }
 
-// One line "name;value\n" per variable in slot order; a variable is listed only when its name, value
-// and 8 bytes fit in the room left, and its value text is cut so that the line and the final NUL fit.
 int oc_getAllVariables(char* out, int size) {
     if (out == nullptr || size <= 0) return 0;
     VariableLock lock("oc_getAllVariables");
-    int position = 0;
-    if (lock.taken()) {
-        oc::Hashtable& store = variableStore();
-        for (int slot = store.nextSlot(-1); slot >= 0; slot = store.nextSlot(slot)) {
-            const oc::EntryView entry = store.entryAt(slot);
-            const auto nameLength = static_cast<long long>(std::strlen(entry.name));
-            const long long valueLength = entry.kind == oc::ValueKind::Text ? entry.valueLength - 1LL : entry.valueLength;
-            if (position + nameLength + valueLength + 8 >= size) continue;
-            std::memcpy(out + position, entry.name, static_cast<std::size_t>(nameLength));
-            position += static_cast<int>(nameLength);
-            out[position++] = ';';
-            position += oc::Hashtable::textOf(entry, 0, out + position, size - position - 1);
-            out[position++] = '\n';
-        }
+    if (!lock.taken()) {
+        out[0] = '\0';
+        return 1;
     }
-    out[position] = '\0';
-    return position + 1;
+    return oc::writeVariableListing(variableStore(), out, size);
 }

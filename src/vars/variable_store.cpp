@@ -125,6 +125,24 @@ void retargetReferences(const void* from, const void* to) {
         g_store.putReference(name.c_str(), to, g_store.lookup(name.c_str()).kind);
 }
 
+int writeVariableListing(Hashtable& table, char* out, int size) {
+    if (out == nullptr || size <= 0) return 0;
+    int position = 0;
+    for (int slot = table.nextSlot(-1); slot >= 0; slot = table.nextSlot(slot)) {
+        const EntryView entry = table.entryAt(slot);
+        const auto nameLength = static_cast<long long>(std::strlen(entry.name));
+        const long long valueLength = entry.kind == ValueKind::Text ? entry.valueLength - 1LL : entry.valueLength;
+        if (position + nameLength + valueLength + 8 >= size) continue;
+        std::memcpy(out + position, entry.name, static_cast<std::size_t>(nameLength));
+        position += static_cast<int>(nameLength);
+        out[position++] = ';';
+        position += Hashtable::textOf(entry, 0, out + position, size - position - 1);
+        out[position++] = '\n';
+    }
+    out[position] = '\0';
+    return position + 1;
+}
+
 void publishImageSize(int width, int height) {
     const auto clamp = [](int v) { return v < 1 ? 1 : (v > 10000 ? 10000 : v); };
     VariableLock lock("IMAGE_WIDTH");

@@ -49,6 +49,12 @@ void detachReferences(const void* block);
 // block calls it before freeing the old one).
 void retargetReferences(const void* from, const void* to);
 
+// The variable listing: one line "name;value\n" per entry in slot order, NUL-terminated; returns the
+// bytes written including the NUL (0 for a null buffer or a size below 1). An entry is listed only
+// when name length + value length + 8 is below the room left; its value is printed as element 0 and
+// cut so that the line and the final NUL always fit. The caller holds the lock when `table` is the store.
+int writeVariableListing(Hashtable& table, char* out, int size);
+
 // "IMAGE_WIDTH" and "IMAGE_HEIGHT", each clamped to 1 ... 10000.
 void publishImageSize(int width, int height);
 
