@@ -58,11 +58,9 @@ std::uintptr_t readWord(const unsigned char* p) {
 }
 void writeWord(unsigned char* p, std::uintptr_t v) { std::memcpy(p, &v, sizeof v); }
 
-unsigned char foldCase(unsigned char c) { return (CharClass::of(c) & CharClass::Lower) ? c ^ 0x20 : c; }
-
 bool equalNoCase(const char* a, const char* b, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
-        if (foldCase(static_cast<unsigned char>(a[i])) != foldCase(static_cast<unsigned char>(b[i]))) return false;
+        if (CharClass::toUpper(static_cast<unsigned char>(a[i])) != CharClass::toUpper(static_cast<unsigned char>(b[i]))) return false;
     return true;
 }
 
@@ -360,7 +358,7 @@ std::uint32_t Hashtable::hash(const char* key, std::uint32_t length, std::uint32
     std::uint32_t h = 0;
     for (std::uint32_t i = 0; i < length; ++i) {
         unsigned char byte = static_cast<unsigned char>(key[i]);
-        if (fold) byte = foldCase(byte);
+        if (fold) byte = CharClass::toUpper(byte);
         // The byte counts as a signed 8-bit number, sign-extended to 32 bits.
         auto c = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(byte)));
         h = (h * 257u + c) ^ (c << 16);

@@ -1,25 +1,9 @@
 #include "vars/parse.h"
 
-#include <array>
 #include <limits>
 
 namespace oc {
 namespace {
-
-constexpr std::array<std::uint8_t, 256> buildClassTable() {
-    std::array<std::uint8_t, 256> table{};
-    for (int c : {int{' '}, int{'\t'}, int{'\n'}, int{'\v'}, int{'\f'}, int{'\r'}, 0xA0}) table[c] |= CharClass::Space;
-    for (int c = '0'; c <= '9'; ++c) table[c] |= CharClass::Digit | CharClass::NumberStart;
-    for (int c : {'+', '-', ','}) table[c] |= CharClass::NumberStart;
-    for (int c = 'A'; c <= 'Z'; ++c) table[c] |= CharClass::Upper;
-    for (int c = 'a'; c <= 'z'; ++c) table[c] |= CharClass::Lower;
-    for (int c = 0x21; c <= 0x7E; ++c)
-        if ((table[c] & (CharClass::Digit | CharClass::Upper | CharClass::Lower)) == 0) table[c] |= CharClass::Punctuation;
-    return table;
-}
-
-// Built at compile time, so it is ready before any static initialiser reads it.
-constexpr std::array<std::uint8_t, 256> kClassTable = buildClassTable();
 
 const char* skipSpace(const char* text) {
     while (CharClass::isSpace(static_cast<unsigned char>(*text))) ++text;
@@ -30,8 +14,6 @@ const char* skipSpace(const char* text) {
 constexpr int kExponentCap = 99;
 
 }  // namespace
-
-std::uint8_t CharClass::of(unsigned char c) { return kClassTable[c]; }
 
 // Digits count only while their position in the text (leading blanks and sign included) is below 10;
 // a value beyond the 32-bit range saturates instead of wrapping.
