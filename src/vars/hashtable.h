@@ -111,7 +111,8 @@ public:
     // an index above 1024 slots to 1024 and an arena above 1 MiB to 1 MiB.
     void clear(bool shrink = false);
 
-    // Conversions; `name` may carry an element selector "NAME:3" (see select()).
+    // Conversions; `name` may carry an element selector "NAME:3" (see select()); getFlag and isTrue
+    // read the whole name. A Bool reads as 0/1 and false/true in every conversion.
     std::int32_t getInt(const char* name, int defaultIndex = 0);
     float getFloat(const char* name, int defaultIndex = 0);
     // Writes at most size - 1 characters and a NUL; returns the text length.
