@@ -238,9 +238,9 @@ void ModuleCore::writeSticky(const ParameterDescriptor& d, const std::string& te
 }
 
 void ModuleCore::loadDescriptor(ParameterDescriptor& d) {
-    const unsigned keys = keysOf(d);
-    if (keys == 0) return;
+    if (!d.hasValidKind()) return;
     d.changed = true;
+    const unsigned keys = keysOf(d);
     const char* n = d.name.c_str();
     std::string text;
     const bool hasName = parameterText(n, text);

@@ -40,19 +40,20 @@ Hashtable* childGroup(Hashtable& table, const std::string& group, bool create) {
     return child;
 }
 
-// Walks the groups named by the '/'-separated segments of [begin, end).
+// Walks the groups named by the '/'-separated segments of [begin, end); every segment must name one.
 Hashtable* walkGroups(Hashtable* table, const char* path, const char* begin, const char* end, bool create) {
-    while (table != nullptr && begin < end) {
-        const char* slash = std::find(begin, end, '/');
-        if (slash == begin) {
+    for (const char* segment = begin; table != nullptr; ) {
+        const char* slash = std::find(segment, end, '/');
+        if (slash == segment) {
             if (create) reportError("Parameter path has an empty group name: %s", path);
             return nullptr;
         }
-        const std::string group(begin, slash);
+        const std::string group(segment, slash);
         Hashtable* child = childGroup(*table, group, create);
         if (child == nullptr && create) reportError("Parameter %s: %s is not a group", path, group.c_str());
         table = child;
-        begin = slash == end ? end : slash + 1;
+        if (slash == end) break;
+        segment = slash + 1;
     }
     return table;
 }
