@@ -68,8 +68,10 @@ bool acceptableName(const char* key, bool report) {
 // The text of a stored entry: texts as they are, numbers printed as they would be stored.
 std::string entryText(const EntryView& entry) {
     switch (entry.kind) {
-        case ValueKind::Text:
-            return std::string(reinterpret_cast<const char*>(entry.value), strnlen(reinterpret_cast<const char*>(entry.value), entry.valueLength));
+        case ValueKind::Text: {
+            const auto* chars = reinterpret_cast<const char*>(entry.value);
+            return std::string(chars, strnlen(chars, entry.valueLength));
+        }
         case ValueKind::Int: return std::to_string(static_cast<std::int32_t>(entry.word()));
         case ValueKind::Float: {
             const auto bits = static_cast<std::uint32_t>(entry.word());
@@ -149,7 +151,7 @@ void ModuleCore::writeStringList(const char* key, const std::vector<std::string>
 
 void ModuleCore::writeColor(const char* key, const Color& color) { writeText(key, colorText(color)); }
 
-void ModuleCore::writeFontSize(const char* key, int index) { storeText(key, fontSizeLabel(index)); }
+void ModuleCore::writeFontSize(const char* key, int index) { writeText(key, fontSizeLabel(index)); }
 
 // ---- Reading ----------------------------------------------------------------------------------
 
@@ -292,7 +294,9 @@ void ModuleCore::saveDeclared(const DeclaredParameter& p) {
         case ParameterType::Float: setParameter(key, *std::get<float*>(p.field)); break;
         case ParameterType::Bool: writeBool(key, *std::get<bool*>(p.field)); break;
         case ParameterType::Text: writeText(key, *std::get<std::string*>(p.field)); break;
-        case ParameterType::List: writeStringList(key, *std::get<std::vector<std::string>*>(p.field), p.separator); break;
+        case ParameterType::List:
+            writeStringList(key, *std::get<std::vector<std::string>*>(p.field), p.separator);
+            break;
         case ParameterType::Color: writeColor(key, *std::get<Color*>(p.field)); break;
         case ParameterType::FontSize: writeFontSize(key, *std::get<int*>(p.field)); break;
     }

@@ -70,6 +70,7 @@ public:
     // `wide` holds 4 bytes per image byte, `auxiliary` one byte per image byte: scratch space.
     // Base: refreshes the descriptors bound to variables and returns 1.
     virtual int process(unsigned char* image, void* wide, unsigned char* auxiliary, int width, int height, int flags);
+    // Base annotate and notifyFrame do nothing and return 1.
     virtual int annotate(unsigned char* image, void* wide, unsigned char* auxiliary, int width, int height, int flags);
     virtual int notifyFrame(unsigned char* image, void* wide, unsigned char* auxiliary, int width, int height, int flags);
     // Base: prepares the descriptors (sticky values, ranges, list blocks) and returns true.
@@ -93,7 +94,7 @@ public:
     void writeText(const char* key, const std::string& text);  // the empty text removes the key
     void writeStringList(const char* key, const std::vector<std::string>& list, char separator = ',');
     void writeColor(const char* key, const Color& color);    // colorText; not valid removes
-    void writeFontSize(const char* key, int index);          // the label, "Huge (24pt)"
+    void writeFontSize(const char* key, int index);          // the label, "Huge (24pt)"; none removes
     void removeParameter(const char* key);
 
     // ---- Reading parameters ----------------------------------------------------------------
