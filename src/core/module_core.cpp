@@ -40,14 +40,10 @@ Hashtable* childGroup(Hashtable& table, const std::string& group, bool create) {
     return child;
 }
 
-// Walks the groups named by the '/'-separated segments of [begin, end); every segment must name one.
+// Walks the groups named by the '/'-separated segments of [begin, end) (checked by validPath).
 Hashtable* walkGroups(Hashtable* table, const char* path, const char* begin, const char* end, bool create) {
-    for (const char* segment = begin; table != nullptr; ) {
+    for (const char* segment = begin; table != nullptr;) {
         const char* slash = std::find(segment, end, '/');
-        if (slash == segment) {
-            if (create) reportError("Parameter path has an empty group name: %s", path);
-            return nullptr;
-        }
         const std::string group(segment, slash);
         Hashtable* child = childGroup(*table, group, create);
         if (child == nullptr && create) reportError("Parameter %s: %s is not a group", path, group.c_str());
@@ -58,11 +54,19 @@ Hashtable* walkGroups(Hashtable* table, const char* path, const char* begin, con
     return table;
 }
 
-bool acceptableName(const char* key, bool report) {
-    if (key == nullptr || *key == '\0') return false;
-    if (std::strlen(key) <= static_cast<std::size_t>(kMaxParameterNameLength)) return true;
-    if (report) reportError("Parameter name longer than %d characters: %.60s...", kMaxParameterNameLength, key);
-    return false;
+// A name of at most 1024 characters whose '/'-separated segments are none of them empty.
+bool validPath(const char* path, bool report) {
+    if (path == nullptr || *path == '\0') return false;
+    const std::size_t length = std::strlen(path);
+    if (length > static_cast<std::size_t>(kMaxParameterNameLength)) {
+        if (report) reportError("Parameter name longer than %d characters: %.60s...", kMaxParameterNameLength, path);
+        return false;
+    }
+    if (path[0] == '/' || path[length - 1] == '/' || std::strstr(path, "//") != nullptr) {
+        if (report) reportError("Parameter path has an empty group name: %s", path);
+        return false;
+    }
+    return true;
 }
 
 // The text of a stored entry: texts as they are, numbers printed as they would be stored.
@@ -88,15 +92,11 @@ std::string entryText(const EntryView& entry) {
 
 ModuleCore::ParameterSlot ModuleCore::locate(const char* key, bool createGroups) const {
     ParameterSlot slot;
-    if (parameters == nullptr || !acceptableName(key, createGroups)) return slot;
+    if (parameters == nullptr || !validPath(key, createGroups)) return slot;
     const char* lastSlash = std::strrchr(key, '/');
     if (lastSlash == nullptr) {
         slot.table = parameters;
         slot.key = key;
-        return slot;
-    }
-    if (lastSlash[1] == '\0') {
-        if (createGroups) reportError("Parameter path ends without a name: %s", key);
         return slot;
     }
     slot.table = walkGroups(parameters, key, key, lastSlash, createGroups);
@@ -105,7 +105,7 @@ ModuleCore::ParameterSlot ModuleCore::locate(const char* key, bool createGroups)
 }
 
 Hashtable* ModuleCore::parameterGroup(const char* path, bool create) {
-    if (parameters == nullptr || !acceptableName(path, create)) return nullptr;
+    if (parameters == nullptr || !validPath(path, create)) return nullptr;
     return walkGroups(parameters, path, path, path + std::strlen(path), create);
 }
 

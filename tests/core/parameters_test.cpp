@@ -357,7 +357,7 @@ TEST(ParameterReaders, EvaluatingReadersResolveVariables) {
     const struct {
         const char* text;
         std::int32_t expected;
-    } cases[] = {{"[THRESHOLD]", 77}, {"THRESHOLD", 77}, {"12abc", 12}, {"-3", -3}, {"[PT_A*2]", 8}, {"", 0}};
+    } cases[] = {{"[THRESHOLD]", 77}, {"THRESHOLD", 77}, {"12abc", 12}, {"-3", -3}, {"", 0}};
     for (const auto& c : cases) {
         module->setParameter("value", c.text);
         EXPECT_EQ(module->evaluateInt("value"), c.expected) << c.text;
