@@ -457,15 +457,25 @@ TEST(StickyValues, LinkedOffOrEmptyValueForgets) {
 
 // ---- Errors reported once ---------------------------------------------------------------------
 
+std::string systemError() {
+    char text[128];
+    variableStore().getText("SYSTEM_ERROR", text, sizeof text);
+    return text;
+}
+
 TEST(ReportOnce, SilentUntilTheConditionClears) {
     ModuleCore a, b;
     const char* sizes = "Sizes differ (%d,%d)";
     EXPECT_TRUE(a.reportOnce(sizes, 1, 2));
+    EXPECT_EQ(systemError(), "Sizes differ (1,2)");
     EXPECT_FALSE(a.reportOnce(sizes, 3, 4));
+    EXPECT_EQ(systemError(), "Sizes differ (1,2)");
     EXPECT_TRUE(a.reportOnce("Another problem"));
-    EXPECT_TRUE(b.reportOnce(sizes, 1, 2));  // per module instance
+    EXPECT_TRUE(b.reportOnce(sizes, 7, 8));  // per module instance
+    EXPECT_EQ(systemError(), "Sizes differ (7,8)");
     a.clearReport(sizes);
     EXPECT_TRUE(a.reportOnce(sizes, 5, 6));
+    EXPECT_EQ(systemError(), "Sizes differ (5,6)");
     EXPECT_FALSE(a.reportOnce("Another problem"));
 }
 
