@@ -99,7 +99,8 @@ public:
 
     // ---- Reading parameters ----------------------------------------------------------------
     // Without a parameter table: 0, 0.0, false, the empty text, no entries. A missing key gives
-    // the default; integers and floats are read as decimal text ("12abc" reads 12).
+    // the default; integers and floats are read as decimal text ("12abc" reads 12); texts are
+    // returned whole.
     bool hasParameter(const char* key) const;
     // The stored text of a key (numbers stored as numbers are printed); false when missing.
     bool parameterText(const char* key, std::string& out) const;

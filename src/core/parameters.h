@@ -103,7 +103,7 @@ struct ParameterDescriptor {
     bool state = false;
     std::int32_t bit = 0;             // counted from 1; below 1 the whole value is the state
     std::int32_t components[3] = {};  // low byte, middle byte, bits 16 and up (kind 20)
-    std::int32_t linked = -1;         // descriptor whose value, when on, makes this one sticky
+    std::int32_t linked = -1;         // descriptor whose value, when on, makes this one sticky; -1 none
     std::int32_t maximum = 0, minimum = 0;
     float maximumFloat = 0.0f, minimumFloat = 0.0f;
     char* entries[kMaxListEntries] = {};  // kind 31: slots of `listBlock`
