@@ -1,6 +1,6 @@
+// The module factory behind oc_getModule.
 #include "catalog/factory.h"
 
-#include <cstring>
 #include <exception>
 
 #include "catalog/catalog.h"
@@ -17,20 +17,6 @@ const CatalogRow* rowToCreate(const char* name) {
     return findCatalogRow(name);
 }
 
-void copyModuleName(ModuleCore& module, const char* name) {
-    std::strncpy(module.name, name, kModuleNameLength - 1);
-    module.name[kModuleNameLength - 1] = '\0';
-}
-
-// Gives a freshly constructed module its parameter table, initializes it and stores its defaults.
-void prepareModule(ModuleCore& module, const char* name) {
-    // CALL SITE: replace with ModuleCore's attach-and-initialize function once it has landed.
-    module.parameters = new Hashtable();
-    module.initialize();  // a module that cannot initialize still exists, so the host can configure it
-    module.saveParameters();
-    copyModuleName(module, name);
-}
-
 }  // namespace
 
 ModuleCore* createCatalogModule(const char* name) {
@@ -41,7 +27,8 @@ ModuleCore* createCatalogModule(const char* name) {
     ModuleCore* module = nullptr;
     try {
         module = row->definition->create();
-        prepareModule(*module, name);
+        // A module that cannot initialize still exists, so that the host can configure it.
+        attachAndInitialize(module, name);
     } catch (const std::exception& failure) {
         delete module;
         reportError("Could not create the module %s: %s", name, failure.what());
