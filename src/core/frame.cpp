@@ -1,8 +1,8 @@
 #include "core/frame.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
-#include <strings.h>
 
 #include "core/marked_images.h"
 #include "platform/memory.h"
@@ -112,7 +112,13 @@ void moveImageToOwnBuffer(ExecutionFrame& frame) {
     frame.image = frame.ownImage;
 }
 
-bool namedAs(const char* name, const char* word) { return name != nullptr && strcasecmp(name, word) == 0; }
+bool namedAs(const char* name, const char* word) {
+    if (name == nullptr) return false;
+    for (; *name != '\0' && *word != '\0'; ++name, ++word)
+        if (std::tolower(static_cast<unsigned char>(*name)) != std::tolower(static_cast<unsigned char>(*word)))
+            return false;
+    return *name == *word;
+}
 
 // Selection 3: the module's own buffer, replaced by a zero-filled one when it is too small.
 SelectedImage moduleScratch(unsigned char** buffer, std::size_t* capacity, int width, int height) {

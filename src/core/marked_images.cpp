@@ -83,9 +83,7 @@ StoredImage MarkedImageStore::put(const char* name, const unsigned char* pixels,
         return {};
     }
     writePixels(record + kHeaderBytes, pixels, count, bytesPerPixel);
-    unsigned char word[sizeof record + 1] = {};  // the table may take one byte beyond the length
-    std::memcpy(word, &record, sizeof record);
-    if (!names_.putValue(name, 0, word, 0, sizeof record, ValueKind::Bytes)) {
+    if (!names_.putValue(name, 0, &record, 0, sizeof record, ValueKind::Bytes)) {
         checkedFree(record);
         if (old != nullptr && recordOf(names_.lookup(name)) != old) checkedFree(old);
         reportError("The image \"%s\" could not be entered into the image store.", name);
