@@ -1,0 +1,42 @@
+// Display_Rectangle: draws four-cornered shapes at fixed positions, from variables or from a list.
+#include "core/module_definition.h"
+#include "modules/definitions.h"
+
+namespace oc::modules {
+
+class DisplayRectangleCore final : public virtual ModuleCore {};
+
+namespace {
+constexpr const char* kInputs =
+    "display_mode,list,0:Static;1:Variable;2:List,Display Mode,Position,Where the corners come from: the static settings, the named variables or one list variable\n"
+    "x_1,int,,X 1,Position,The x coordinate of corner 1 in the static mode\n"
+    "y_1,int,,Y 1,Position,The y coordinate of corner 1 in the static mode\n"
+    "x_2,int,,X 2,Position,The x coordinate of corner 2 in the static mode\n"
+    "y_2,int,,Y 2,Position,The y coordinate of corner 2 in the static mode\n"
+    "x_3,int,,X 3,Position,The x coordinate of corner 3 in the static mode\n"
+    "y_3,int,,Y 3,Position,The y coordinate of corner 3 in the static mode\n"
+    "x_4,int,,X 4,Position,The x coordinate of corner 4 in the static mode\n"
+    "y_4,int,,Y 4,Position,The y coordinate of corner 4 in the static mode\n"
+    "x_1_map,text,,X 1 Variable,Position,The variable that holds the x coordinate of corner 1 in the variable mode\n"
+    "y_1_map,text,,Y 1 Variable,Position,The variable that holds the y coordinate of corner 1 in the variable mode\n"
+    "x_2_map,text,,X 2 Variable,Position,The variable that holds the x coordinate of corner 2 in the variable mode\n"
+    "y_2_map,text,,Y 2 Variable,Position,The variable that holds the y coordinate of corner 2 in the variable mode\n"
+    "x_3_map,text,,X 3 Variable,Position,The variable that holds the x coordinate of corner 3 in the variable mode\n"
+    "y_3_map,text,,Y 3 Variable,Position,The variable that holds the y coordinate of corner 3 in the variable mode\n"
+    "x_4_map,text,,X 4 Variable,Position,The variable that holds the x coordinate of corner 4 in the variable mode\n"
+    "y_4_map,text,,Y 4 Variable,Position,The variable that holds the y coordinate of corner 4 in the variable mode\n"
+    "xy_list_map,int_array,,XY List Variable,Position,The array variable that holds the x, y pairs of the four corners of each shape in sequence for the list mode\n"
+    "fill_shape,bool,0:Outline;1:Filled,Fill Shape,Display,Fill the shape instead of drawing its outline\n"
+    "color_index,list,1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Color,Display,The color to draw with\n"
+    "thickness,list,1;1.5;2;3;4;5;6;7;8;9;10;15;20;25;30;35;40;45;50,Thickness,Display,The thickness of the lines in pixels\n"
+    "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
+    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n";
+constexpr const char* kOutputs = "";
+}  // namespace
+
+extern const ModuleDefinition DisplayRectangleCoreDefinition = {
+    "DisplayRectangleCore", "Display",
+    "Draws rectangles and other four-cornered shapes through corners taken from the settings, from variables or from a list.",
+    "Display_Rectangle.php", kInputs, kOutputs, &createModule<DisplayRectangleCore>};
+
+}  // namespace oc::modules

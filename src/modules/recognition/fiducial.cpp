@@ -1,0 +1,101 @@
+// Fiducial: finds trained fiducial markers in the image.
+#include "core/module_definition.h"
+#include "modules/definitions.h"
+
+namespace oc::modules {
+
+class FiducialCore final : public virtual ModuleCore {};
+
+namespace {
+constexpr const char* kInputs =
+    "base_folder,text,,Base Folder,Options,The folder holding the fiducial images and the trained model\n"
+    "adaptive_threshold,int,,Adaptive Threshold,Options,The window size of the adaptive threshold that finds candidates\n"
+    "select_top_blobs,int,,Select Top,Options,The most fiducials reported\n"
+    "focal_length,int,,Focal Length,Camera,The camera's focal length, used for the distance\n"
+    "field_of_view,int,,Field Of View,Camera,The camera's field of view in degrees, used for the distance and rotations\n"
+    "fiducial_width,text,,Fiducial Width,Camera,The real width of the fiducials, used for the distance\n"
+    "fiducial_height,text,,Fiducial Height,Camera,The real height of the fiducials, used for the distance\n"
+    "min_confidence,float,,Min Confidence,Limits,The lowest match confidence a reported fiducial may have\n"
+    "max_confidence,float,,Max Confidence,Limits,The highest match confidence a reported fiducial may have\n"
+    "min_size,int,,Min Size,Limits,The lowest size in pixels a reported fiducial may have\n"
+    "max_size,int,,Max Size,Limits,The highest size in pixels a reported fiducial may have\n"
+    "min_angle,float,,Min Angle,Limits,The lowest rotation in degrees a reported fiducial may have\n"
+    "max_angle,float,,Max Angle,Limits,The highest rotation in degrees a reported fiducial may have\n"
+    "min_x_angle,float,,Min X Angle,Limits,The lowest rotation about the x axis in degrees a reported fiducial may have\n"
+    "max_x_angle,float,,Max X Angle,Limits,The highest rotation about the x axis in degrees a reported fiducial may have\n"
+    "min_y_angle,float,,Min Y Angle,Limits,The lowest rotation about the y axis in degrees a reported fiducial may have\n"
+    "max_y_angle,float,,Max Y Angle,Limits,The highest rotation about the y axis in degrees a reported fiducial may have\n"
+    "min_contrast,float,,Min Contrast,Limits,The lowest contrast a reported fiducial may have\n"
+    "max_contrast,float,,Max Contrast,Limits,The highest contrast a reported fiducial may have\n"
+    "occurrence_threshold,int,,Occurrence Threshold,Limits,How many times a fiducial must be found before it is reported\n"
+    "create_shape_array,bool,0:no;1:yes,Create Array,Results,Publish FIDUCIALS and FIDUCIALS_PATH\n"
+    "sort_array_on_x,bool,0:no;1:yes,Sort Array On X,Results,Order FIDUCIALS by increasing x\n"
+    "sort_array_on_y,bool,0:no;1:yes,Sort Array On Y,Results,Order FIDUCIALS by increasing y\n"
+    "display_result,list,0:No Change;1:Colored;2:Inverted Colored;3:White Mask;4:Black Mask,Display Result,Display,How the matched fiducials are shown\n"
+    "matched_color_index,list,1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Matched Color,Display,The color outlining matched fiducials\n"
+    "test_color_index,list,1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Test Color,Display,The color outlining candidates that did not match\n"
+    "font_size_index,list,0:Tiny (6pt);1:Small (8pt);2:Normal (10pt);3:Large (12pt);4:Huge (24pt);5:Gigantic (36pt);6:Ginormous (48pt),Font Size,Display,The size of the texts drawn next to each fiducial\n"
+    "display_coord,bool,0:no;1:yes,Display Coordinates,Display,Write the coordinates next to each fiducial\n"
+    "display_orientation,bool,0:no;1:yes,Display Orientation,Display,Write the orientation next to each fiducial\n"
+    "display_contrast,bool,0:no;1:yes,Display Contrast,Display,Write the contrast next to each fiducial\n"
+    "display_distance,bool,0:no;1:yes,Display Distance,Display,Write the distance next to each fiducial\n"
+    "display_scale,bool,0:no;1:yes,Display Scale,Display,Write the scale next to each fiducial\n"
+    "display_tx,bool,0:no;1:yes,Display TX,Display,Write the x translation next to each fiducial\n"
+    "display_ty,bool,0:no;1:yes,Display TY,Display,Write the y translation next to each fiducial\n"
+    "display_rx,bool,0:no;1:yes,Display RX,Display,Write the rotation about the x axis next to each fiducial\n"
+    "display_ry,bool,0:no;1:yes,Display RY,Display,Write the rotation about the y axis next to each fiducial\n"
+    "display_filename,bool,0:no;1:yes,Display Filename,Display,Write the file name next to each fiducial\n"
+    "display_confidence,bool,0:no;1:yes,Display Confidence,Display,Write the confidence next to each fiducial\n";
+constexpr const char* kOutputs =
+    "FIDUCIAL_NAME,text,,Name,Results,The name of the best match\n"
+    "FIDUCIAL_FILENAME,text,,Filename,Results,The training file name of the best match\n"
+    "FIDUCIAL_LABEL,text,,Label,Results,The label of the best match\n"
+    "FIDUCIAL_ORIENTATION,float,,Orientation,Results,The rotation in the image plane of the best match\n"
+    "FIDUCIAL_DISTANCE,float,,Distance,Results,The distance from the camera of the best match\n"
+    "FIDUCIAL_X_ROTATION,float,,X Rotation,Results,The rotation about the x axis of the best match\n"
+    "FIDUCIAL_Y_ROTATION,float,,Y Rotation,Results,The rotation about the y axis of the best match\n"
+    "FIDUCIAL_SIZE,int,,Size,Results,The size in pixels of the best match\n"
+    "FIDUCIAL_X_COORD,float,,X Coord,Results,The center x coordinate of the best match\n"
+    "FIDUCIAL_Y_COORD,float,,Y Coord,Results,The center y coordinate of the best match\n"
+    "FIDUCIAL_X_TRANS,float,,X Trans,Results,The x translation of the best match\n"
+    "FIDUCIAL_Y_TRANS,float,,Y Trans,Results,The y translation of the best match\n"
+    "FIDUCIAL_CONTRAST,float,,Contrast,Results,The contrast of the best match\n"
+    "FIDUCIAL_CONFIDENCE,float,,Confidence,Results,The match confidence of the best match\n"
+    "FIDUCIALS,float_array,,Fiducials,Results,The positions of all matched fiducials\n"
+    "FIDUCIALS_PATH,text,,Fiducials Path,Results,The names of all matched fiducials; their folders are published as FIDUCIAL_FOLDER_ followed by a number\n"
+    "FIDUCIAL_X1_COORD,float,,X1 Coord,Results,The x coordinate of corner 1 of the best match\n"
+    "FIDUCIAL_Y1_COORD,float,,Y1 Coord,Results,The y coordinate of corner 1 of the best match\n"
+    "FIDUCIAL_X2_COORD,float,,X2 Coord,Results,The x coordinate of corner 2 of the best match\n"
+    "FIDUCIAL_Y2_COORD,float,,Y2 Coord,Results,The y coordinate of corner 2 of the best match\n"
+    "FIDUCIAL_X3_COORD,float,,X3 Coord,Results,The x coordinate of corner 3 of the best match\n"
+    "FIDUCIAL_Y3_COORD,float,,Y3 Coord,Results,The y coordinate of corner 3 of the best match\n"
+    "FIDUCIAL_X4_COORD,float,,X4 Coord,Results,The x coordinate of corner 4 of the best match\n"
+    "FIDUCIAL_Y4_COORD,float,,Y4 Coord,Results,The y coordinate of corner 4 of the best match\n"
+    "FIDUCIAL_NAME_ARRAY,string_array,,Name Array,Results,The name of every matched fiducial\n"
+    "FIDUCIAL_ORIENTATION_ARRAY,float_array,,Orientation Array,Results,The rotation in the image plane of every matched fiducial\n"
+    "FIDUCIAL_DISTANCE_ARRAY,float_array,,Distance Array,Results,The distance from the camera of every matched fiducial\n"
+    "FIDUCIAL_X_ROTATION_ARRAY,float_array,,X Rotation Array,Results,The rotation about the x axis of every matched fiducial\n"
+    "FIDUCIAL_Y_ROTATION_ARRAY,float_array,,Y Rotation Array,Results,The rotation about the y axis of every matched fiducial\n"
+    "FIDUCIAL_SIZE_ARRAY,int_array,,Size Array,Results,The size in pixels of every matched fiducial\n"
+    "FIDUCIAL_X_COORD_ARRAY,float_array,,X Coord Array,Results,The center x coordinate of every matched fiducial\n"
+    "FIDUCIAL_Y_COORD_ARRAY,float_array,,Y Coord Array,Results,The center y coordinate of every matched fiducial\n"
+    "FIDUCIAL_X_TRANS_ARRAY,float_array,,X Trans Array,Results,The x translation of every matched fiducial\n"
+    "FIDUCIAL_Y_TRANS_ARRAY,float_array,,Y Trans Array,Results,The y translation of every matched fiducial\n"
+    "FIDUCIAL_CONTRAST_ARRAY,float_array,,Contrast Array,Results,The contrast of every matched fiducial\n"
+    "FIDUCIAL_CONFIDENCE_ARRAY,float_array,,Confidence Array,Results,The match confidence of every matched fiducial\n"
+    "FIDUCIAL_X1_COORD_ARRAY,float_array,,X1 Coord Array,Results,The x coordinate of corner 1 of every matched fiducial\n"
+    "FIDUCIAL_Y1_COORD_ARRAY,float_array,,Y1 Coord Array,Results,The y coordinate of corner 1 of every matched fiducial\n"
+    "FIDUCIAL_X2_COORD_ARRAY,float_array,,X2 Coord Array,Results,The x coordinate of corner 2 of every matched fiducial\n"
+    "FIDUCIAL_Y2_COORD_ARRAY,float_array,,Y2 Coord Array,Results,The y coordinate of corner 2 of every matched fiducial\n"
+    "FIDUCIAL_X3_COORD_ARRAY,float_array,,X3 Coord Array,Results,The x coordinate of corner 3 of every matched fiducial\n"
+    "FIDUCIAL_Y3_COORD_ARRAY,float_array,,Y3 Coord Array,Results,The y coordinate of corner 3 of every matched fiducial\n"
+    "FIDUCIAL_X4_COORD_ARRAY,float_array,,X4 Coord Array,Results,The x coordinate of corner 4 of every matched fiducial\n"
+    "FIDUCIAL_Y4_COORD_ARRAY,float_array,,Y4 Coord Array,Results,The y coordinate of corner 4 of every matched fiducial\n";
+}  // namespace
+
+extern const ModuleDefinition FiducialCoreDefinition = {
+    "FiducialCore", "Matching",
+    "Identifies fiducial markers that are currently in view.",
+    "Fiducial.php", kInputs, kOutputs, &createModule<FiducialCore>};
+
+}  // namespace oc::modules
