@@ -129,6 +129,17 @@ T readOperand(const unsigned char* at) {
 
 float readStoreVariable(const char* name) { return variableStore().getFloat(name); }
 
+// Lists that a huge expression enlarged are given back, so that it does not keep its memory for
+// the life of the process; ordinary ones keep theirs and allocate nothing on the next evaluation.
+template <class List>
+void emptyList(List& list) {
+    constexpr std::size_t kKeptCapacity = 4096;
+    if (list.capacity() > kKeptCapacity)
+        List().swap(list);
+    else
+        list.clear();
+}
+
 }  // namespace
 
 SimpleExpression::SimpleExpression() : program_(kInitialProgramSize) {}
@@ -137,6 +148,10 @@ bool SimpleExpression::evaluate(const char* text, const VariableReader& reader, 
     if (lock_.heldByCaller())
         return fail("Expression evaluation re-entered from a variable read.", result);
     ScopedLock guard(lock_);
+    emptyList(tokens_);
+    emptyList(operators_);
+    emptyList(ternaries_);
+    emptyList(names_);
     const bool compiled = parse(text != nullptr ? text : "") && compile();
     const float value = compiled ? static_cast<float>(run(reader)) : 0.0f;
     if (result != nullptr) *result = value;
@@ -167,7 +182,6 @@ bool SimpleExpression::failWith(std::string message) {
 }
 
 bool SimpleExpression::compile() {
-    ternaries_.clear();
     if (!checkOperands()) return false;
     emitProgram();
     return true;

@@ -1,6 +1,5 @@
 // Tokenising and operator ordering: the expression text becomes a postfix token list.
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 #include "vars/expression.h"
@@ -62,9 +61,10 @@ const Function* functionOf(Op op) {
     return nullptr;
 }
 
+// `at` is not at the text's end, so at[1] is readable (at worst the terminating NUL).
 const Symbol* matchSymbol(const char* at) {
     for (const Symbol& symbol : kSymbols)
-        if (std::strncmp(at, symbol.text.data(), symbol.text.size()) == 0) return &symbol;
+        if (symbol.text[0] == at[0] && (symbol.text.size() == 1 || symbol.text[1] == at[1])) return &symbol;
     return nullptr;
 }
 
@@ -119,9 +119,6 @@ struct SimpleExpression::ParseState {
 };
 
 bool SimpleExpression::parse(const char* text) {
-    tokens_.clear();
-    operators_.clear();
-    names_.clear();
     std::size_t length = 0;
     while (length <= kMaxTextLength && text[length] != '\0') ++length;
     if (length > kMaxTextLength)
