@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vars/expression.h"
+#include "vars/variable_store.h"
 
 namespace oc {
 namespace {
@@ -288,6 +289,32 @@ TEST(ProcessWideExpression, SerialisesEvaluationsFromSeveralThreads) {
     second.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(expressionEvaluator().lock().number(), 5062);
+}
+
+TEST(ExpressionOverStore, ReadsVariablesWithSelectorsAndAbsentNamesAsZero) {
+    Hashtable& store = variableStore();
+    const float coords[] = {1.5f, 2.5f, 3.5f};
+    ASSERT_TRUE(store.putFloatArray("EXPR_COORDS", coords, 3));
+    ASSERT_TRUE(store.putInt("Expr_Count", 4));
+    ASSERT_TRUE(store.putText("EXPR_TEXT", "2.5e2"));
+    const ValueCase cases[] = {
+        {"expr_coords:1 * 2", 5}, {"EXPR_COORDS:3 + 1", 1}, {"EXPR_COORDS", 1.5},
+        {"EXPR_COUNT + expr_count", 8}, {"EXPR_TEXT / 10", 25}, {"EXPR_ABSENT + 1", 1},
+    };
+    {
+        // A caller that holds the store's lock (a module publishing) evaluates without waiting on itself.
+        ScopedLock held(variableLock());
+        for (const ValueCase& c : cases) {
+            float value = -123.0f;
+            EXPECT_TRUE(evaluateExpression(c.text, &value)) << c.text << ": " << lastExpressionError();
+            EXPECT_FLOAT_EQ(value, static_cast<float>(c.expected)) << c.text;
+        }
+    }
+    float value = -123.0f;
+    EXPECT_FALSE(evaluateExpression("EXPR_COUNT +", &value));
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(lastExpressionError(), "Missing operand at the end of the expression.");
+    for (const char* name : {"EXPR_COORDS", "EXPR_COUNT", "EXPR_TEXT"}) store.remove(name);
 }
 
 }  // namespace
