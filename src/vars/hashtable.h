@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace oc {
 
@@ -44,6 +45,7 @@ struct EntryView {
     const unsigned char* value = nullptr;
     std::uint32_t valueLength = 0;    // bytes of the value part (Text: characters + 1)
     std::uintptr_t word() const;      // the stored word of non-inline kinds (number or pointer)
+    bool holdsWord() const;           // a number or pointer kind (Int, Float, Bool, TableRef, *ArrayRef)
 };
 
 class Hashtable {
@@ -64,52 +66,110 @@ public:
     void setLocked(bool locked) { locked_ = locked; }
     std::uint32_t count() const { return count_; }
     std::uint32_t capacity() const { return capacity_; }
+    std::uint32_t arenaCapacity() const { return arenaCapacity_; }
+    std::uint32_t arenaUsed() const { return arenaUsed_; }
 
     static std::uint32_t hash(const char* key, std::uint32_t length, std::uint32_t qualifier, bool foldCase);
 
     // Slot of the key, or -1. Length 0: NUL-terminated key. Remembers slot, hash and found flag.
+    // An explicit length matches a stored name of exactly that many characters.
     int find(const char* key, std::uint32_t length = 0, std::uint32_t qualifier = 0);
     bool contains(const char* key) { return find(key) >= 0; }
     // The entry behind a slot from find() or iteration; kind Deleted for a bad slot.
     EntryView entryAt(int slot) const;
     EntryView lookup(const char* key) { return entryAt(find(key)); }
+    // Looks a name up with its element selector: the whole name wins when it is stored (module-scoped
+    // names such as "Threshold:2" exist); otherwise "NAME:3" selects element 3 of NAME (':' not first;
+    // with `selectorNeedsDigit` only when a digit follows the ':'). `index` receives the element index,
+    // `defaultIndex` when no selector applied. Kind Deleted when absent.
+    EntryView select(const char* name, int defaultIndex, int* index, bool selectorNeedsDigit = false);
 
-    // Puts return false when the arena could not grow (the name is then absent).
+    // Puts return false when the arena could not grow (the name is then absent). Empty names are
+    // never stored (no lookup could reach them).
     bool putInt(const char* key, std::int32_t value, ValueKind kind = ValueKind::Int);
     bool putFloat(const char* key, float value);
     bool putText(const char* key, const char* text);
-    // General put. Text/Bytes: length 0 means strlen + 1, any other length is taken plus one.
-    // Word kinds (TableRef, Bool, the *ArrayRef kinds) take `word` as the value.
+    // General put. Text/Bytes: `data`; length 0 means strlen + 1, any other length is taken plus one.
+    // Int, Float, Bool: the low 32 bits of `word`. TableRef and the *ArrayRef kinds: `word` is the
+    // pointer. IntArray/FloatArray: `length` values at `data`; TextArray: `length` texts at `data`
+    // (a `const char* const*`).
     bool putValue(const char* key, std::uint32_t qualifier, const void* data, std::uintptr_t word,
                   std::uint32_t length, ValueKind kind);
     // Stores an inline array (IntArray, FloatArray or TextArray for `const char* const*`).
     bool putIntArray(const char* key, const std::int32_t* values, std::uint32_t count);
     bool putFloatArray(const char* key, const float* values, std::uint32_t count);
     bool putTextArray(const char* key, const char* const* values, std::uint32_t count);
+    // Stores a reference kind (TableRef, *ArrayRef). Over an entry that holds a word of the same
+    // size the pointer is overwritten in place and the entry retyped; otherwise it is replaced.
+    bool putReference(const char* key, const void* pointer, ValueKind kind);
 
-    int remove(const char* key);                 // -1 when absent
-    int removePrefix(const char* prefix);        // number removed
+    int remove(const char* key);                 // -1 when absent, else the slot it had
+    bool removeAt(int slot);                     // the entry at a slot from find() or nextSlot()
+    int removePrefix(const char* prefix);        // number removed; null or empty prefix removes nothing
     std::int32_t increment(const char* key);
+    // Drops every entry. Keeps the table's settings (locked, case-sensitive hash). `shrink` also cuts
+    // an index above 1024 slots to 1024 and an arena above 1 MiB to 1 MiB.
     void clear(bool shrink = false);
 
-    // Conversions; `name` may carry an element selector "NAME:3" (see variable names).
+    // Conversions; `name` may carry an element selector "NAME:3" (see select()); getFlag and isTrue
+    // read the whole name. A Bool reads as 0/1 and false/true in every conversion.
     std::int32_t getInt(const char* name, int defaultIndex = 0);
     float getFloat(const char* name, int defaultIndex = 0);
     // Writes at most size - 1 characters and a NUL; returns the text length.
     int getText(const char* name, char* out, int size, int defaultIndex = -1);
     bool getFlag(const char* name);
     bool isTrue(const char* name);
+    // The array read of the exported interface: at most `max` values of the name converted (a
+    // selector counts only before a digit; a text is read as a list of numbers). Returns how many
+    // were written, or -1 when the name is absent (nothing written).
+    int getIntArray(const char* name, std::int32_t* out, int max);
+    int getFloatArray(const char* name, float* out, int max);
+
+    // The same conversions on an entry already found; `index` selects an array element (-1: none).
+    static std::int32_t intOf(const EntryView& entry, int index);
+    static float floatOf(const EntryView& entry, int index);
+    static int textOf(const EntryView& entry, int index, char* out, int size);
+    static bool flagOf(const EntryView& entry);
+    static bool truthOf(const EntryView& entry);
 
     bool copyInto(Hashtable& target, const char* name, const char* prefix = nullptr);
     int copyAllInto(Hashtable& target, const char* prefix = nullptr);
     void snapshot(const Hashtable& source);
 
     // Iteration in slot order: start with resetIteration(), then next() until it yields null.
-    void resetIteration() { cursor_ = static_cast<std::uint32_t>(-1); }
+    // Lookups do not move the iteration. Removing entries during an iteration (the current one or any
+    // other) still visits every remaining entry exactly once; entries inserted meanwhile may or may
+    // not be visited.
+    void resetIteration();
     const char* next();
-    int cursorSlot() const { return static_cast<int>(cursor_); }
+    int cursorSlot() const { return static_cast<int>(iterationSlot_); }  // slot of the last next()
+    // Stateless walk: the first occupied slot after `slot` (-1 starts), or -1 at the end.
+    int nextSlot(int slot) const;
 
 private:
+    struct NewValue;
+
+    bool store(const char* key, std::uint32_t qualifier, const NewValue& value);
+    bool storeTextArray(const char* key, std::uint32_t qualifier, const char* const* values, std::uint32_t count);
+    static bool copyEntry(const EntryView& entry, Hashtable& target, const char* prefix);
+    bool overwriteInPlace(std::uint32_t offset, const NewValue& value);
+    void appendEntry(const char* key, std::uint32_t keyLength, std::uint32_t qualifier, const NewValue& value);
+    bool growIndex();
+    bool reserve(std::uint64_t bytes);
+    void compact();
+    bool growArena(std::uint64_t bytes);
+    void relocateTextArrays(std::uintptr_t from, std::uintptr_t to, std::uintptr_t delta);
+    void markDeleted(std::uint32_t offset);
+    void vacateSlot(std::uint32_t slot);
+    void releaseAll();
+    bool inArena(const void* pointer) const;
+
+    // Iteration bookkeeping: slots already walked, and entries that were visited but now sit ahead.
+    bool visited(std::uint32_t slot) const;
+    void noteIterationMove(std::uint32_t from, std::uint32_t to);
+    bool takeSkipMark(std::uint32_t slot);
+    void setSkipMark(std::uint32_t slot);
+
     std::uint32_t referenceCount_ = 0;  // first word, as TableRef targets expect
     bool locked_ = false;
     bool caseSensitiveHash_ = false;
@@ -119,10 +179,12 @@ private:
     unsigned char* arena_ = nullptr;
     std::uint32_t arenaCapacity_ = 0;
     std::uint32_t arenaUsed_ = 1;
-    std::uint32_t cursor_ = 0;
+    std::uint32_t cursor_ = 0;  // slot of the last lookup; where an insertion goes
     std::uint32_t lastHash_ = 0;
     bool fragmented_ = false;
     bool found_ = false;
+    std::int64_t iterationSlot_ = -1;      // -1 before the first next(); >= capacity when finished
+    std::vector<std::uint8_t> skipMarks_;  // per slot; empty unless an iteration needs it
 };
 
 }  // namespace oc

@@ -1,5 +1,6 @@
 // Character classes and the decimal readers shared by the store, the parameters and the evaluator.
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace oc {
@@ -13,7 +14,24 @@ enum : std::uint8_t {
     Lower = 16,
     Punctuation = 32,
 };
-std::uint8_t of(unsigned char c);
+
+constexpr std::array<std::uint8_t, 256> buildTable() {
+    std::array<std::uint8_t, 256> table{};
+    for (int c : {int{' '}, int{'\t'}, int{'\n'}, int{'\v'}, int{'\f'}, int{'\r'}, 0xA0}) table[c] |= Space;
+    for (int c = '0'; c <= '9'; ++c) table[c] |= Digit | NumberStart;
+    for (int c : {'+', '-', ','}) table[c] |= NumberStart;
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] |= Upper;
+    for (int c = 'a'; c <= 'z'; ++c) table[c] |= Lower;
+    for (int c = 0x21; c <= 0x7E; ++c)
+        if ((table[c] & (Digit | Upper | Lower)) == 0) table[c] |= Punctuation;
+    return table;
+}
+// Built at compile time, so it is ready before any static initialiser reads it.
+inline constexpr std::array<std::uint8_t, 256> kTable = buildTable();
+
+inline std::uint8_t of(unsigned char c) { return kTable[c]; }
+// ASCII letters fold to upper case by toggling bit 0x20; other bytes stay as they are.
+inline unsigned char toUpper(unsigned char c) { return (kTable[c] & Lower) ? c ^ 0x20 : c; }
 inline bool isSpace(unsigned char c) { return of(c) & Space; }
 inline bool isDigit(unsigned char c) { return of(c) & Digit; }
 inline bool isLetter(unsigned char c) { return of(c) & (Upper | Lower); }
@@ -23,5 +41,7 @@ inline bool isLetter(unsigned char c) { return of(c) & (Upper | Lower); }
 std::int32_t parseInteger(const char* text);
 // Sign, digits, fraction, exponent, in single precision. `end` (optional) receives the position after.
 float parseNumber(const char* text, const char** end = nullptr);
+// Truncates toward zero; NaN reads as 0 and values beyond the 32-bit range saturate.
+std::int32_t truncateToInt(float value);
 
 }  // namespace oc
