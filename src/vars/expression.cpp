@@ -345,8 +345,8 @@ bool evaluateExpression(const char* text, const VariableReader& reader, float* r
 bool evaluateExpression(const char* text, float* result) {
     SimpleExpression& evaluator = expressionEvaluator();
     if (evaluator.lock().heldByCaller()) return evaluator.evaluate(text, readStoreVariable, result);  // fails at once
-    ScopedLock storeGuard(variableLock(), kVariableLockTimeoutMs);
-    if (!storeGuard.taken())
+    const VariableLock storeLock(text);
+    if (!storeLock.taken())
         return evaluator.fail("The variable store stayed busy; the expression was not evaluated.", result);
     return evaluator.evaluate(text, readStoreVariable, result);
 }
