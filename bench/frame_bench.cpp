@@ -21,14 +21,6 @@ public:
     }
 };
 
-void addRegion(oc::ModuleCore& module, int x, int y, int width, int height) {
-    const int i = module.regions.count++;
-    module.regions.x[i] = x;
-    module.regions.y[i] = y;
-    module.regions.width[i] = width;
-    module.regions.height[i] = height;
-}
-
 void runExecute(benchmark::State& state, oc::ModuleCore& module, void (*execute)(void*, unsigned char**, int*, int*)) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(kWidth) * kHeight * 3, 128);
     for (auto _ : state) {
@@ -54,21 +46,22 @@ BENCHMARK(BM_ExecuteGrayscaleWholeImage);
 
 void BM_ExecuteOneCentralRegion(benchmark::State& state) {
     TouchModule module;
-    addRegion(module, kWidth / 4, kHeight / 4, kWidth / 2 - 1, kHeight / 2 - 1);
+    oc_addROI(static_cast<oc::ModuleCore*>(&module), kWidth / 4, kHeight / 4, kWidth / 2 - 1, kHeight / 2 - 1);
     runExecute(state, module, oc_execute);
 }
 BENCHMARK(BM_ExecuteOneCentralRegion);
 
 void BM_ExecuteEightRegions(benchmark::State& state) {
     TouchModule module;
-    for (int i = 0; i < oc::kMaxRegions; ++i) addRegion(module, i * 200, i * 100, 199, 99);
+    for (int i = 0; i < oc::kMaxRegions; ++i)
+        oc_addROI(static_cast<oc::ModuleCore*>(&module), i * 200, i * 100, 199, 99);
     runExecute(state, module, oc_execute);
 }
 BENCHMARK(BM_ExecuteEightRegions);
 
 void BM_ExecuteGrayscaleOneCentralRegion(benchmark::State& state) {
     TouchModule module;
-    addRegion(module, kWidth / 4, kHeight / 4, kWidth / 2 - 1, kHeight / 2 - 1);
+    oc_addROI(static_cast<oc::ModuleCore*>(&module), kWidth / 4, kHeight / 4, kWidth / 2 - 1, kHeight / 2 - 1);
     runExecute(state, module, oc_executeGrayscale);
 }
 BENCHMARK(BM_ExecuteGrayscaleOneCentralRegion);

@@ -30,7 +30,8 @@ StoredImage imageOf(unsigned char* record) {
 
 unsigned char* newRecord(int width, int height) {
     // Rows get 4 bytes of slack, as the library has always allocated them.
-    const std::size_t bytes = (3 * static_cast<std::size_t>(width) + 4) * static_cast<std::size_t>(height) + kHeaderBytes;
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(width) + 4;
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(height) + kHeaderBytes;
     auto* record = static_cast<unsigned char*>(checkedAlloc(bytes));
     if (record == nullptr) return nullptr;
     const std::int32_t header[4] = {width, height, 0, 0};

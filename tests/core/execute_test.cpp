@@ -200,11 +200,7 @@ TEST_F(ExecuteTest, RegionsAreCutProcessedAndPutBackWhereTheyWereCut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         InvertModule module;
-        module.regions.x[0] = c.x;
-        module.regions.y[0] = c.y;
-        module.regions.width[0] = c.width;
-        module.regions.height[0] = c.height;
-        module.regions.count = 1;
+        oc_addROI(static_cast<ModuleCore*>(&module), c.x, c.y, c.width, c.height);
         const Pixels original = patternImage(8, 6);
         Pixels pixels = original;
         unsigned char* image = pixels.data();
@@ -233,13 +229,7 @@ TEST_F(ExecuteTest, RegionsAreCutProcessedAndPutBackWhereTheyWereCut) {
 TEST_F(ExecuteTest, EachRegionSeesTheResultsOfTheOnesBefore) {
     InvertModule module;
     const int regions[2][4] = {{0, 0, 3, 2}, {2, 1, 3, 2}};  // overlap: columns 2..3, rows 1..2
-    for (const auto& r : regions) {
-        const int i = module.regions.count++;
-        module.regions.x[i] = r[0];
-        module.regions.y[i] = r[1];
-        module.regions.width[i] = r[2];
-        module.regions.height[i] = r[3];
-    }
+    for (const auto& r : regions) oc_addROI(static_cast<ModuleCore*>(&module), r[0], r[1], r[2], r[3]);
     const Pixels original = patternImage(6, 4);
     Pixels pixels = original;
     unsigned char* image = pixels.data();
@@ -263,11 +253,7 @@ TEST_F(ExecuteTest, EachRegionSeesTheResultsOfTheOnesBefore) {
 
 TEST_F(ExecuteTest, ModuleThatResizesInsideARegionIsClippedToTheFrame) {
     ResizeModule module(8, 8);
-    module.regions.x[0] = 4;
-    module.regions.y[0] = 4;
-    module.regions.width[0] = 3;
-    module.regions.height[0] = 3;
-    module.regions.count = 1;
+    oc_addROI(static_cast<ModuleCore*>(&module), 4, 4, 3, 3);
     const Pixels original = patternImage(10, 10);
     Pixels pixels = original;
     unsigned char* image = pixels.data();
@@ -293,9 +279,7 @@ TEST_F(ExecuteTest, RegionBackupThatCannotBeAllocatedSkipsTheCall) {
     int width = 400, height = 400;
     ASSERT_NE(oc_allocWorkingImage(400, 400), nullptr);  // frame buffers in place first
     setAllocationCeilingForTesting(100000);
-    module.regions.width[0] = 10;
-    module.regions.height[0] = 10;
-    module.regions.count = 1;
+    oc_addROI(static_cast<ModuleCore*>(&module), 0, 0, 10, 10);
 
     oc_execute(static_cast<ModuleCore*>(&module), &image, &width, &height);
 
@@ -325,13 +309,7 @@ TEST_F(ExecuteTest, GrayscaleImagesAreExpandedAroundTheModule) {
     for (bool withRegion : {false, true}) {
         SCOPED_TRACE(withRegion ? "with a region" : "whole image");
         GrayStepModule module;
-        if (withRegion) {
-            module.regions.x[0] = 1;
-            module.regions.y[0] = 2;
-            module.regions.width[0] = 2;
-            module.regions.height[0] = 1;
-            module.regions.count = 1;
-        }
+        if (withRegion) oc_addROI(static_cast<ModuleCore*>(&module), 1, 2, 2, 1);
         const int w = 5, h = 4;
         const Pixels gray = patternImage(w, h, 3, 1);
         Pixels pixels(static_cast<std::size_t>(w) * h * 3, 0xEE);  // the buffer holds 3 bytes a pixel
@@ -362,9 +340,7 @@ TEST_F(ExecuteTest, GrayscaleImagesAreExpandedAroundTheModule) {
 
 TEST_F(ExecuteTest, AnnotateDrawsWithoutRegionsOrCountingAndTakesTheExactSize) {
     InvertModule module;
-    module.regions.count = 1;  // a region that annotation ignores
-    module.regions.width[0] = 1;
-    module.regions.height[0] = 1;
+    oc_addROI(static_cast<ModuleCore*>(&module), 0, 0, 1, 1);  // annotation ignores regions
     const std::uint32_t counter = executionFrame().counter;
 
     // First allocation: the image comes back in the library's buffer with the host's contents.
