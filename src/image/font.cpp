@@ -129,8 +129,13 @@ FontTable& fontTable() {
     return table;
 }
 
-std::int64_t drawGlyph(const Font& font, const Glyph& glyph, std::int64_t x, std::int64_t y, const Color& color,
-                       const Canvas& canvas) {
+std::uint8_t mix(std::uint8_t text, std::uint8_t border, bool bordered, unsigned level) {
+    const unsigned borderPart = bordered ? border * (256 - level) / 256 : 0;
+    return static_cast<std::uint8_t>(std::min(255u, text * level / 256 + borderPart));
+}
+
+void drawGlyph(const Font& font, const Glyph& glyph, std::int64_t x, std::int64_t y, const Color& color,
+               const Color& border, const Canvas& canvas) {
     for (int row = 0; row < glyph.height; ++row) {
         const std::int64_t targetY = y + glyph.height - row;
         if (targetY < 0 || targetY >= canvas.height) continue;
@@ -138,13 +143,12 @@ std::int64_t drawGlyph(const Font& font, const Glyph& glyph, std::int64_t x, std
             const std::uint8_t index = glyph.pixels[static_cast<std::size_t>(row) * glyph.width + column];
             if (index == font.background) continue;
             const unsigned level = font.palette[static_cast<std::size_t>(index) * 3];
-            const Color shade{static_cast<std::uint8_t>(color.red * level / 256),
-                              static_cast<std::uint8_t>(color.green * level / 256),
-                              static_cast<std::uint8_t>(color.blue * level / 256), true};
+            const Color shade{mix(color.red, border.red, border.valid, level),
+                              mix(color.green, border.green, border.valid, level),
+                              mix(color.blue, border.blue, border.valid, level), true};
             drawPixel(canvas, x + column, targetY, shade);
         }
     }
-    return x + glyph.width;
 }
 
 int clampToInt(std::int64_t v) {
@@ -242,13 +246,18 @@ void clearFontTable() {
 
 int drawText(const Font* font, const char* text, int x, int y, int spacing, const Color& color,
              const Canvas& canvas) {
+    return drawOutlinedText(font, text, x, y, spacing, color, Color{}, canvas);
+}
+
+int drawOutlinedText(const Font* font, const char* text, int x, int y, int spacing, const Color& color,
+                     const Color& border, const Canvas& canvas) {
     if (!font || !text) return x;
     std::int64_t cursor = x;
     for (const char* p = text; *p; ++p) {
         const int c = static_cast<signed char>(*p) - kFontFirstCharacter;
         if (c < 0 || c >= kFontCharacterCount) continue;
         const Glyph& glyph = font->glyphs[c];
-        if (glyph.pixels) drawGlyph(*font, glyph, cursor, y, color, canvas);
+        if (glyph.pixels) drawGlyph(*font, glyph, cursor, y, color, border, canvas);
         cursor += glyph.width + static_cast<std::int64_t>(spacing);
     }
     return clampToInt(cursor);

@@ -6,7 +6,7 @@
 // - The background index is the index of the image's top-left pixel; it fills the margins and
 //   the gaps between cells, and glyph pixels of that index are transparent.
 // - Text rows are bands of pixel rows that hold anything but background, separated by rows of
-//   background only.
+//   background only (so a band must hold no such row; our generator fills the unused first cell).
 // - The first pixel row of a band is its ruler: each cell is a run of non-background pixels in
 //   it (the ruler itself is not drawn); runs of background narrower than the gap width belong to
 //   the cell. The gap width starts as max(1, g/2) for the font's glyph gap g and, once the blank
@@ -67,6 +67,10 @@ void clearFontTable();
 // Characters outside 32 ... 127 are skipped without advancing. A null font draws nothing.
 int drawText(const Font* font, const char* text, int x, int y, int spacing, const Color& color,
              const Canvas& canvas);
+// The same with the dark outline of the glyphs turned into `border` (when valid): a pixel of
+// palette level v gets colour x v / 256 + border x (256 - v) / 256 per channel.
+int drawOutlinedText(const Font* font, const char* text, int x, int y, int spacing, const Color& color,
+                     const Color& border, const Canvas& canvas);
 // At most `maxCharacters` characters in white with a spacing of 1.
 int drawTextLimited(const Font* font, const char* text, int maxCharacters, int x, int y, const Canvas& canvas);
 // The sum of glyph width + spacing over the characters of 32 and up.
