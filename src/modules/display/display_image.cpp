@@ -33,17 +33,18 @@ private:
         if (!load()) return;
         const int w = width_ > 0 ? std::min(width_, kMaxSide) : picture_.width;
         const int h = height_ > 0 ? std::min(height_, kMaxSide) : picture_.height;
+        // Only the part that lands in the image is visited.
+        const std::int64_t firstColumn = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x_));
+        const std::int64_t endColumn = std::min<std::int64_t>(w, static_cast<std::int64_t>(canvas.width) - x_);
         for (int row = 0; row < h; ++row) {
             const std::int64_t y = static_cast<std::int64_t>(y_) + h - 1 - row;  // the file's top row on top
             if (y < 0 || y >= canvas.height) continue;
             const std::size_t sourceRow = static_cast<std::size_t>(row) * picture_.height / h;
-            for (int column = 0; column < w; ++column) {
-                const std::int64_t x = static_cast<std::int64_t>(x_) + column;
-                if (x < 0 || x >= canvas.width) continue;
+            for (std::int64_t column = firstColumn; column < endColumn; ++column) {
                 const std::size_t sourceColumn = static_cast<std::size_t>(column) * picture_.width / w;
                 const std::uint8_t index = picture_.indices[sourceRow * picture_.width + sourceColumn];
                 const std::uint8_t* rgb = &picture_.palette[static_cast<std::size_t>(index) * 3];
-                drawPixel(canvas, x, y, Color{rgb[0], rgb[1], rgb[2], true});
+                drawPixel(canvas, x_ + column, y, Color{rgb[0], rgb[1], rgb[2], true});
             }
         }
     }
