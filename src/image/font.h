@@ -55,7 +55,7 @@ struct FontChoice {
 bool buildFont(const std::string& name, const GifImage& image, int glyphGap, Font& font, std::string& error);
 // Looks the name up in the font table, loading "Fonts/<name>.gif" on first use. Missing and
 // malformed files are reported (once per name until a load succeeds) and give null; they are
-// tried again at the next use.
+// tried again at the next use. A file that is not a readable GIF counts as a format error of line 1.
 const Font* loadFont(const std::string& name, int glyphGap);
 // Size indexes 0 ... 6 as in the font size lists; any other value is the normal size (2).
 FontChoice fontForSize(int sizeIndex);
