@@ -108,37 +108,58 @@ void buildLabelPalette(unsigned char* table, std::size_t length) {
 // The scan looks at the left neighbour and at the upper-right, upper and upper-left neighbours in
 // the previous row, uniting with each of the same key that carries a label. Unions that cannot
 // change a set are skipped: a scanned left neighbour of the same key was already united with what
-// are now the upper and upper-left neighbours (the frame column is never scanned), and an upper neighbour of the same key with labels was
-// already united with its own left and right neighbours. The sets, the parents and every label
-// handed out are those of the plain scan.
+// are now the upper and upper-left neighbours (the frame column is never scanned), an upper
+// neighbour of the same key with a label was already united with its own left and right
+// neighbours, and along a run of one key a label already united into the run's set is not united
+// again. The sets, the parents and every label handed out are those of the plain scan.
 template <class Key, class Label>
 std::uint32_t scanLabels(const Key* keys, Label* labels, int width, int height, const LabelRules& rules,
                          LabelTable& table) {
     const std::uint32_t none = rules.none;
-    std::fill(labels, labels + static_cast<std::size_t>(width) * height, static_cast<Label>(none));
+    const std::size_t w = static_cast<std::size_t>(width);
     const std::uint32_t limit = std::max<std::uint32_t>(rules.limit, 2);
     if (table.parent.size() < limit) table.parent.resize(limit);
     table.parent[0] = 0;
     std::uint32_t next = 1;
+    if (width < 3 || height < 3) {
+        std::fill(labels, labels + w * height, static_cast<Label>(none));
+        return next;
+    }
+    std::fill(labels, labels + w, static_cast<Label>(none));
+    std::fill(labels + w * (height - 1), labels + w * height, static_cast<Label>(none));
     const Key background = 0;
     for (int y = 1; y < height - 1; ++y) {
-        const std::size_t offset = static_cast<std::size_t>(y) * width;
-        const Key* row = keys + offset;
-        const Key* up = row - width;
-        Label* line = labels + offset;
-        const Label* above = line - width;
-        for (int x = 1; x < width - 1; ++x) {
+        const Key* row = keys + y * w;
+        const Key* up = row - w;
+        Label* line = labels + y * w;
+        const Label* above = line - w;
+        line[0] = line[w - 1] = static_cast<Label>(none);
+        std::uint32_t candidate = none;  // the label of the left neighbour while a run goes on
+        std::uint32_t known = none;      // a label of the previous row already in the candidate's set
+        for (std::size_t x = 1; x + 1 < w; ++x) {
             const Key key = row[x];
-            if (key == background && !rules.labelBlack) continue;
-            std::uint32_t candidate = none;
+            if (key == background && !rules.labelBlack) {
+                line[x] = static_cast<Label>(none);
+                continue;
+            }
             if (x > 1 && row[x - 1] == key) {
-                candidate = line[x - 1];
-                if (up[x + 1] == key && above[x + 1] != none) unite(table, none, candidate, above[x + 1]);
-            } else if (up[x] == key && above[x] != none) {
-                candidate = findRoot(table, above[x]);
+                const std::uint32_t upperRight = above[x + 1];
+                if (upperRight != known && upperRight != none && up[x + 1] == key) {
+                    unite(table, none, candidate, upperRight);
+                    known = upperRight;
+                }
             } else {
-                if (up[x + 1] == key && above[x + 1] != none) unite(table, none, candidate, above[x + 1]);
-                if (up[x - 1] == key && above[x - 1] != none) unite(table, none, candidate, above[x - 1]);
+                candidate = known = none;
+                if (up[x] == key && above[x] != none) {
+                    known = above[x];
+                    candidate = findRoot(table, known);
+                } else {
+                    if (up[x + 1] == key && above[x + 1] != none) {
+                        known = above[x + 1];
+                        unite(table, none, candidate, known);
+                    }
+                    if (up[x - 1] == key && above[x - 1] != none) unite(table, none, candidate, above[x - 1]);
+                }
             }
             if (candidate == none) {
                 if (next < limit) {

@@ -193,11 +193,12 @@ int triangle(const Histogram& h) {
     const int a = firstNonZero(s, p), b = lastNonZero(s, p);
     int t = p;
     double best = -1.0;
-    auto scoreSide = [&](int from, int to, int x0, int x1, int lastIndex) {
+    // Scores i = from ... to by the distance of (i, s[i]) to the line from (x0, s[x0]) to (x1, s[x1]).
+    auto scoreSide = [&](int from, int to, int x0, int x1) {
         const double dx = x1 - x0, dy = static_cast<double>(s[x0] - s[x1]);
         const double length = std::sqrt(dx * dx + dy * dy);
         if (length == 0.0) return;
-        for (int i = from; i <= lastIndex && i <= to; ++i) {
+        for (int i = from; i <= to; ++i) {
             const double distance = std::fabs(static_cast<double>(s[x0] - s[i]) * dx - (i - x0) * dy) / length;
             if (distance > best) {
                 best = distance;
@@ -205,8 +206,8 @@ int triangle(const Histogram& h) {
             }
         }
     };
-    scoreSide(a, p - 1, a, p, 255);
-    scoreSide(p, b, p, b, 255);
+    scoreSide(a, p - 1, a, p);
+    scoreSide(p, b, p, b);
     return t;
 }
 
@@ -411,7 +412,10 @@ private:
         saveColours(run);
         Histogram h{};
         auto* gray = static_cast<unsigned char*>(run.wide);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(run.pixels()); ++i) ++h[gray[i] = threshold::grayOf(run.image + 3 * i)];
+        for (std::size_t i = 0; i < static_cast<std::size_t>(run.pixels()); ++i) {
+            gray[i] = threshold::grayOf(run.image + 3 * i);
+            ++h[gray[i]];
+        }
         const std::int64_t target = clampPercent(resolveInteger(clipPercent_.c_str())) * run.pixels() / 200;
         int lo = 0, hi = 255;
         if (target > 0) {

@@ -141,13 +141,27 @@ TEST(LabelBlobs, FastScanGivesThePlainScansLabelsOnRandomImages) {
                       expectedNext);
             EXPECT_EQ(grayLabels, expected);
 
-            // Resolved labels are the roots of the plain scan's sets.
+            // Resolved labels are the roots of the plain scan's sets, and 8-neighbours of one key
+            // inside the frame share them (also when regions had to share the last label).
             blob::labelBlobs(image.data(), c.width, c.height, keys.data(), labels.data(), c.limit, c.labelBlack, true,
                              table);
             for (std::size_t i = 0; i < count; ++i) {
                 std::uint32_t root = expected[i];
                 while (root != parent[root]) root = parent[root];
                 ASSERT_EQ(labels[i], root) << i;
+            }
+            for (int y = 1; y + 2 < c.height; ++y) {
+                for (int x = 1; x + 1 < c.width - 1; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y) * c.width + x;
+                    if (labels[i] == 0) continue;
+                    for (std::size_t n : {i + 1, i + c.width - 1, i + c.width, i + c.width + 1}) {
+                        const std::size_t nx = n % c.width, ny = n / c.width;
+                        if (nx < 1 || nx + 1 >= static_cast<std::size_t>(c.width) || ny + 1 >= static_cast<std::size_t>(c.height)) continue;
+                        if (keys[n] == keys[i]) {
+                            ASSERT_EQ(labels[n], labels[i]) << x << "," << y;
+                        }
+                    }
+                }
             }
         }
     }
