@@ -45,9 +45,8 @@ public:
         const std::size_t count = static_cast<std::size_t>(width) * height;
         auto* keys = static_cast<std::uint32_t*>(wide);
         std::uint32_t* labels = keys + count;
-        for (std::size_t i = 0; i < count; ++i) keys[i] = blob::colorKey(image + 3 * i);
         const blob::LabelRules rules{kNoLabel, kNoLabel, false, false};
-        const std::uint32_t next = blob::scanLabels(keys, labels, width, height, rules, table_);
+        const std::uint32_t next = blob::labelColorKeys(image, width, height, keys, labels, rules, table_);
         const int blobs = assignSlots(next);
         paint(image, labels, count);
         publishInt("BLOB_COUNT", blobs);

@@ -1,6 +1,7 @@
 #include "modules/blob/labeling.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace oc::blob {
 
@@ -39,13 +40,27 @@ inline void unite(LabelTable& table, std::uint32_t none, std::uint32_t& candidat
 }
 
 // Replaces every label but `none` by its root. Parents are smaller than their children, so one
-// increasing walk turns the parent table into a root table.
+// increasing walk turns the parent table into a root table. Labels that are roots already are
+// left as they are.
 template <class Label>
 void resolveToRoots(Label* labels, std::size_t count, std::uint32_t next, std::uint32_t none, LabelTable& table) {
-    for (std::uint32_t label = 1; label < next; ++label) table.parent[label] = table.parent[table.parent[label]];
+    std::uint32_t* parent = table.parent.data();
+    for (std::uint32_t label = 1; label < next; ++label) parent[label] = parent[parent[label]];
     for (std::size_t i = 0; i < count; ++i) {
-        if (labels[i] != none) labels[i] = static_cast<Label>(table.parent[labels[i]]);
+        const std::uint32_t label = labels[i];
+        if (label != none && parent[label] != label) labels[i] = static_cast<Label>(parent[label]);
     }
+}
+
+// The colour keys of one row. A pixel followed by another is read as one little-endian word.
+void fillKeys(const unsigned char* pixels, std::size_t count, std::uint32_t* keys) {
+    std::size_t i = 0;
+    for (; i + 1 < count; ++i) {
+        std::uint32_t word;
+        std::memcpy(&word, pixels + 3 * i, sizeof word);
+        keys[i] = ((word & 0xFFu) << 16) | (word & 0xFF00u) | ((word >> 16) & 0xFFu);
+    }
+    if (i < count) keys[i] = colorKey(pixels + 3 * i);
 }
 
 template <class Label>
@@ -53,11 +68,9 @@ std::uint32_t labelColorImage(unsigned char* image, int width, int height, std::
                               std::uint32_t limit, bool labelBlack, bool resolveRoots, LabelTable& table) {
     if (width < 1 || height < 1) return 1;
     clearImageBorder(1, 1, width, height, image);
-    const std::size_t count = static_cast<std::size_t>(width) * height;
-    for (std::size_t i = 0; i < count; ++i) keys[i] = colorKey(image + 3 * i);
     const LabelRules rules{0, limit, true, labelBlack};
-    const std::uint32_t next = scanLabels(keys, labels, width, height, rules, table);
-    if (resolveRoots) resolveToRoots(labels, count, next, 0, table);
+    const std::uint32_t next = labelColorKeys(image, width, height, keys, labels, rules, table);
+    if (resolveRoots) resolveToRoots(labels, static_cast<std::size_t>(width) * height, next, 0, table);
     return next;
 }
 
@@ -112,9 +125,10 @@ void buildLabelPalette(unsigned char* table, std::size_t length) {
 // neighbour of the same key with a label was already united with its own left and right
 // neighbours, and along a run of one key a label already united into the run's set is not united
 // again. The sets, the parents and every label handed out are those of the plain scan.
-template <class Key, class Label>
-std::uint32_t scanLabels(const Key* keys, Label* labels, int width, int height, const LabelRules& rules,
-                         LabelTable& table) {
+// `prepareRow(y)` is called for every row before the scan first reads its keys.
+template <class Key, class Label, class PrepareRow>
+std::uint32_t scanRows(const Key* keys, Label* labels, int width, int height, const LabelRules& rules,
+                       LabelTable& table, PrepareRow prepareRow) {
     const std::uint32_t none = rules.none;
     const std::size_t w = static_cast<std::size_t>(width);
     const std::uint32_t limit = std::max<std::uint32_t>(rules.limit, 2);
@@ -122,13 +136,19 @@ std::uint32_t scanLabels(const Key* keys, Label* labels, int width, int height, 
     table.parent[0] = 0;
     std::uint32_t next = 1;
     if (width < 3 || height < 3) {
+        for (int y = 0; y < height; ++y) prepareRow(y);
         std::fill(labels, labels + w * height, static_cast<Label>(none));
         return next;
     }
     std::fill(labels, labels + w, static_cast<Label>(none));
     std::fill(labels + w * (height - 1), labels + w * height, static_cast<Label>(none));
     const Key background = 0;
+    const bool labelBlack = rules.labelBlack;
+    const bool overflowToLast = rules.overflowToLast;
+    std::uint32_t* parent = table.parent.data();
+    prepareRow(0);
     for (int y = 1; y < height - 1; ++y) {
+        prepareRow(y);
         const Key* row = keys + y * w;
         const Key* up = row - w;
         Label* line = labels + y * w;
@@ -138,7 +158,7 @@ std::uint32_t scanLabels(const Key* keys, Label* labels, int width, int height, 
         std::uint32_t known = none;      // a label of the previous row already in the candidate's set
         for (std::size_t x = 1; x + 1 < w; ++x) {
             const Key key = row[x];
-            if (key == background && !rules.labelBlack) {
+            if (key == background && !labelBlack) {
                 line[x] = static_cast<Label>(none);
                 continue;
             }
@@ -164,21 +184,41 @@ std::uint32_t scanLabels(const Key* keys, Label* labels, int width, int height, 
             if (candidate == none) {
                 if (next < limit) {
                     candidate = next;
-                    table.parent[next] = next;
+                    parent[next] = next;
                     ++next;
-                } else if (rules.overflowToLast) {
+                } else if (overflowToLast) {
                     candidate = limit - 1;
                 }
             }
             line[x] = static_cast<Label>(candidate);
         }
     }
+    prepareRow(height - 1);
     return next;
+}
+
+template <class Key, class Label>
+std::uint32_t scanLabels(const Key* keys, Label* labels, int width, int height, const LabelRules& rules,
+                         LabelTable& table) {
+    return scanRows(keys, labels, width, height, rules, table, [](int) {});
+}
+
+// Keys are made row by row just before the scan reads them, while the row is still in cache.
+template <class Label>
+std::uint32_t labelColorKeys(const unsigned char* image, int width, int height, std::uint32_t* keys, Label* labels,
+                             const LabelRules& rules, LabelTable& table) {
+    const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
+    auto prepareRow = [&](int y) { fillKeys(image + 3 * w * y, w, keys + w * y); };
+    return scanRows(keys, labels, width, height, rules, table, prepareRow);
 }
 
 template std::uint32_t scanLabels(const std::uint32_t*, std::uint32_t*, int, int, const LabelRules&, LabelTable&);
 template std::uint32_t scanLabels(const std::uint32_t*, std::uint16_t*, int, int, const LabelRules&, LabelTable&);
 template std::uint32_t scanLabels(const unsigned char*, std::uint32_t*, int, int, const LabelRules&, LabelTable&);
+template std::uint32_t labelColorKeys(const unsigned char*, int, int, std::uint32_t*, std::uint32_t*,
+                                      const LabelRules&, LabelTable&);
+template std::uint32_t labelColorKeys(const unsigned char*, int, int, std::uint32_t*, std::uint16_t*,
+                                      const LabelRules&, LabelTable&);
 
 std::uint32_t labelBlobs(unsigned char* image, int width, int height, std::uint32_t* keys, std::uint32_t* labels,
                          std::uint32_t limit, bool labelBlack, bool resolveRoots, LabelTable& table) {

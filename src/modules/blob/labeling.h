@@ -48,6 +48,12 @@ template <class Key, class Label>
 std::uint32_t scanLabels(const Key* keys, Label* labels, int width, int height, const LabelRules& rules,
                          LabelTable& table);
 
+// The same pass over a colour image: the keys (one per pixel) are filled row by row as the scan
+// reaches them.
+template <class Label>
+std::uint32_t labelColorKeys(const unsigned char* image, int width, int height, std::uint32_t* keys, Label* labels,
+                             const LabelRules& rules, LabelTable& table);
+
 // The root of a label (its smallest equivalent), following parents without compressing paths.
 inline std::uint32_t findRoot(const LabelTable& table, std::uint32_t label) {
     while (table.parent[label] != label) label = table.parent[label];
