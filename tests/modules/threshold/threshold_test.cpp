@@ -1,4 +1,7 @@
 // Threshold: intensity in sum units, saturation, parameter texts, result types and hysteresis.
+#include <algorithm>
+#include <random>
+
 #include "modules/blob/module_runner.h"
 
 namespace oc::testing {
@@ -45,6 +48,36 @@ TEST_F(ThresholdTest, BandIsCompared_InSumUnitsOrAsSaturation) {
         Pixels image = bandFixture();
         EXPECT_EQ(threshold.run(image, 5, 1), 1);
         for (int x = 0; x < 5; ++x) EXPECT_EQ(pixelAt(image, 5, x, 0), c.white[x] ? kWhite : 0u) << x;
+    }
+}
+
+// Images long enough for the 16-byte path, with lengths that leave a remainder for the plain one.
+TEST_F(ThresholdTest, EveryPixelOfRandomImagesFollowsTheBand) {
+    std::mt19937 random(9);
+    struct Case {
+        int width, height, start, end, channel;
+    };
+    const Case cases[] = {{37, 9, 90, 160, 0}, {64, 3, 0, 255, 0}, {17, 17, 128, 128, 0}, {5, 40, 20, 90, 1},
+                          {33, 7, 0, 0, 1},    {50, 5, 200, 255, 1}, {16, 1, 60, 200, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " channel " + std::to_string(c.channel));
+        Pixels image(static_cast<std::size_t>(c.width) * c.height * 3);
+        for (unsigned char& b : image) b = static_cast<unsigned char>(random() % 4 == 0 ? 0 : random());
+        const Pixels input = image;
+        threshold.set("start", std::to_string(c.start).c_str());
+        threshold.set("end", std::to_string(c.end).c_str());
+        threshold.set("channel", c.channel);
+        threshold.run(image, c.width, c.height);
+        for (std::size_t i = 0; i < input.size(); i += 3) {
+            const unsigned char* p = &input[i];
+            const int value = c.channel == 1 ? std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]})
+                                             : p[0] + p[1] + p[2];
+            const int scale = c.channel == 1 ? 1 : 3;
+            const bool white = value >= c.start * scale && value <= c.end * scale;
+            ASSERT_EQ(pixelAt(image, c.width, static_cast<int>(i / 3) % c.width, static_cast<int>(i / 3) / c.width),
+                      white ? kWhite : 0u)
+                << "pixel " << i / 3;
+        }
     }
 }
 
