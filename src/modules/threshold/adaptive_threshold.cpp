@@ -73,8 +73,7 @@ public:
                 for (int c = 0; c < channels && !active; ++c) {
                     const std::uint32_t sum =
                         threshold::windowSum(integrals + c * count, width, col.first, r.first, col.last, r.last);
-                    const int mean = static_cast<int>(sum / static_cast<std::uint32_t>(divisor));
-                    active = isActive(pixel[color ? c : 1], mean, limits);
+                    active = isActive(pixel[color ? c : 1], sum, divisor, limits);
                 }
                 std::memset(pixel, active ? 255 : 0, 3);
             }
@@ -90,8 +89,10 @@ private:
         int offset, minimum, maximum;
     };
 
-    static bool isActive(int v, int mean, const Limits& l) {
-        return v > l.maximum || (v >= l.minimum && v > mean - l.offset);
+    // v > floor(sum / divisor) - offset, written without the division: sum < (v + offset) x divisor.
+    static bool isActive(int v, std::uint32_t sum, int divisor, const Limits& l) {
+        return v > l.maximum ||
+               (v >= l.minimum && static_cast<std::int64_t>(sum) < static_cast<std::int64_t>(v + l.offset) * divisor);
     }
 
     std::string filterSize_, meanOffset_, minThreshold_, maxThreshold_;

@@ -1,41 +1,57 @@
 #include "modules/threshold/thresholding.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace oc::threshold {
 
 namespace {
 
+// Writes every pixel as `foreground` or `background` colours chosen once per result type.
+template <class Mask, class Paint>
+void paintPixels(unsigned char* dest, const Mask* mask, std::size_t bytes, int t, Paint paint) {
+    for (std::size_t i = 0; i + 2 < bytes; i += 3) paint(dest + i, i, static_cast<int>(mask[i]) >= t);
+}
+
 template <class Mask>
 void drawResult(int resultType, int t, unsigned char* dest, const Mask* mask, const unsigned char* saved,
                 std::size_t bytes, int low, int high) {
     t = std::min(std::max(t, low), high);
-    for (std::size_t i = 0; i + 2 < bytes; i += 3) {
-        const bool foreground = static_cast<int>(mask[i]) >= t;
-        unsigned char* pixel = dest + i;
-        switch (resultType) {
-            case kBlackMask:
-                std::memset(pixel, foreground ? 0 : 255, 3);
-                break;
-            case kForeMasked:
-                if (foreground) {
-                    std::memmove(pixel, saved + i, 3);
+    auto fill = [](unsigned char* pixel, unsigned char value) {
+        pixel[0] = value;
+        pixel[1] = value;
+        pixel[2] = value;
+    };
+    auto keep = [saved](unsigned char* pixel, std::size_t i) {
+        const unsigned char b0 = saved[i], b1 = saved[i + 1], b2 = saved[i + 2];
+        pixel[0] = b0;
+        pixel[1] = b1;
+        pixel[2] = b2;
+    };
+    switch (resultType) {
+        case kBlackMask:
+            paintPixels(dest, mask, bytes, t, [&](unsigned char* p, std::size_t, bool fore) { fill(p, fore ? 0 : 255); });
+            break;
+        case kForeMasked:
+            paintPixels(dest, mask, bytes, t, [&](unsigned char* p, std::size_t i, bool fore) {
+                if (fore) {
+                    keep(p, i);
                 } else {
-                    std::memset(pixel, 0, 3);
+                    fill(p, 0);
                 }
-                break;
-            case kBackMasked:
-                if (foreground) {
-                    std::memset(pixel, 0, 3);
+            });
+            break;
+        case kBackMasked:
+            paintPixels(dest, mask, bytes, t, [&](unsigned char* p, std::size_t i, bool fore) {
+                if (fore) {
+                    fill(p, 0);
                 } else {
-                    std::memmove(pixel, saved + i, 3);
+                    keep(p, i);
                 }
-                break;
-            default:
-                std::memset(pixel, foreground ? 255 : 0, 3);
-                break;
-        }
+            });
+            break;
+        default:
+            paintPixels(dest, mask, bytes, t, [&](unsigned char* p, std::size_t, bool fore) { fill(p, fore ? 255 : 0); });
+            break;
     }
 }
 
