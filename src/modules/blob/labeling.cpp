@@ -1,0 +1,249 @@
+#include "modules/blob/labeling.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace oc::blob {
+
+namespace {
+
+template <class Channel>
+bool clearBorder(int frameWidth, int frameHeight, int width, int height, Channel* image) {
+    if (frameWidth < 0 || frameHeight < 0 || width <= 2 * frameWidth || height <= 2 * frameHeight) return false;
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    const std::size_t rows = static_cast<std::size_t>(frameHeight) * row;
+    std::fill(image, image + rows, Channel{0});
+    Channel* last = image + static_cast<std::size_t>(height) * row;
+    std::fill(last - rows, last, Channel{0});
+    const std::size_t side = static_cast<std::size_t>(frameWidth) * 3;
+    for (int y = frameHeight; y < height - frameHeight; ++y) {
+        Channel* line = image + static_cast<std::size_t>(y) * row;
+        std::fill(line, line + side, Channel{0});
+        std::fill(line + row - side, line + row, Channel{0});
+    }
+    return true;
+}
+
+// Joins the set of `other` into the candidate's; the candidate becomes the smaller root. The
+// candidate is a root except after the labels ran out, so its own root is looked up as well.
+inline void unite(LabelTable& table, std::uint32_t none, std::uint32_t& candidate, std::uint32_t other) {
+    const std::uint32_t root = findRoot(table, other);
+    if (candidate == none) {
+        candidate = root;
+        return;
+    }
+    const std::uint32_t own = findRoot(table, candidate);
+    if (own == root) return;
+    const std::uint32_t low = std::min(own, root);
+    table.parent[std::max(own, root)] = low;
+    candidate = low;
+}
+
+// Replaces every label but `none` by its root. Parents are smaller than their children, so one
+// increasing walk turns the parent table into a root table. Labels that are roots already are
+// left as they are.
+template <class Label>
+void resolveToRoots(Label* labels, std::size_t count, std::uint32_t next, std::uint32_t none, LabelTable& table) {
+    std::uint32_t* parent = table.parent.data();
+    for (std::uint32_t label = 1; label < next; ++label) parent[label] = parent[parent[label]];
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t label = labels[i];
+        if (label != none && parent[label] != label) labels[i] = static_cast<Label>(parent[label]);
+    }
+}
+
+// The colour keys of one row. A pixel followed by another is read as one little-endian word.
+void fillKeys(const unsigned char* pixels, std::size_t count, std::uint32_t* keys) {
+    std::size_t i = 0;
+    for (; i + 1 < count; ++i) {
+        std::uint32_t word;
+        std::memcpy(&word, pixels + 3 * i, sizeof word);
+        keys[i] = ((word & 0xFFu) << 16) | (word & 0xFF00u) | ((word >> 16) & 0xFFu);
+    }
+    if (i < count) keys[i] = colorKey(pixels + 3 * i);
+}
+
+template <class Label>
+std::uint32_t labelColorImage(unsigned char* image, int width, int height, std::uint32_t* keys, Label* labels,
+                              std::uint32_t limit, bool labelBlack, bool resolveRoots, LabelTable& table) {
+    if (width < 1 || height < 1) return 1;
+    clearImageBorder(1, 1, width, height, image);
+    const LabelRules rules{0, limit, true, labelBlack};
+    const std::uint32_t next = labelColorKeys(image, width, height, keys, labels, rules, table);
+    if (resolveRoots) resolveToRoots(labels, static_cast<std::size_t>(width) * height, next, 0, table);
+    return next;
+}
+
+}  // namespace
+
+bool clearImageBorder(int frameWidth, int frameHeight, int width, int height, unsigned char* image) {
+    return clearBorder(frameWidth, frameHeight, width, height, image);
+}
+
+bool clearImageBorder(int frameWidth, int frameHeight, int width, int height, std::uint16_t* image) {
+    return clearBorder(frameWidth, frameHeight, width, height, image);
+}
+
+void buildLabelPalette(unsigned char* table, std::size_t length) {
+    const std::size_t colours = length / 3;
+    std::vector<bool> taken(std::size_t{1} << 24);  // a colour already in the table
+    int c0 = 0, c1 = 0, c2 = 0, step = 254;
+    std::size_t filled = 0;
+    // Step 1 visits every colour, so the table fills long before the step would reach 0.
+    while (filled < colours && step > 0) {
+        c0 += step;
+        if (c0 > 255) {
+            c0 = 0;
+            c1 += step;
+            if (c1 > 255) {
+                c1 = 0;
+                c2 += step;
+                if (c2 > 255) {
+                    step >>= 1;
+                    c2 = c1 = 0;
+                    c0 = step;
+                }
+            }
+        }
+        const bool bright = (c0 + c1 + c2) / 3 > 100;
+        const bool grey254 = c0 == 254 && c1 == 254 && c2 == 254;
+        const std::size_t key = (static_cast<std::size_t>(c0) << 16) | (static_cast<std::size_t>(c1) << 8) |
+                                static_cast<std::size_t>(c2);
+        if (!bright || grey254 || taken[key]) continue;
+        taken[key] = true;
+        unsigned char* entry = table + 3 * filled++;
+        entry[0] = static_cast<unsigned char>(c0);
+        entry[1] = static_cast<unsigned char>(c1);
+        entry[2] = static_cast<unsigned char>(c2);
+    }
+}
+
+// The scan looks at the left neighbour and at the upper-right, upper and upper-left neighbours in
+// the previous row, uniting with each of the same key that carries a label. Unions that cannot
+// change a set are skipped: a scanned left neighbour of the same key was already united with what
+// are now the upper and upper-left neighbours (the frame column is never scanned), an upper
+// neighbour of the same key with a label was already united with its own left and right
+// neighbours, and along a run of one key a label already united into the run's set is not united
+// again. The sets, the parents and every label handed out are those of the plain scan.
+// `prepareRow(y)` is called for every row before the scan first reads its keys.
+template <class Key, class Label, class PrepareRow>
+std::uint32_t scanRows(const Key* keys, Label* labels, int width, int height, const LabelRules& rules,
+                       LabelTable& table, PrepareRow prepareRow) {
+    const std::uint32_t none = rules.none;
+    const std::size_t w = static_cast<std::size_t>(width);
+    const std::uint32_t limit = std::max<std::uint32_t>(rules.limit, 2);
+    if (table.parent.size() < limit) table.parent.resize(limit);
+    table.parent[0] = 0;
+    std::uint32_t next = 1;
+    if (width < 3 || height < 3) {
+        for (int y = 0; y < height; ++y) prepareRow(y);
+        std::fill(labels, labels + w * height, static_cast<Label>(none));
+        return next;
+    }
+    std::fill(labels, labels + w, static_cast<Label>(none));
+    std::fill(labels + w * (height - 1), labels + w * height, static_cast<Label>(none));
+    const Key background = 0;
+    const bool labelBlack = rules.labelBlack;
+    const bool overflowToLast = rules.overflowToLast;
+    std::uint32_t* parent = table.parent.data();
+    prepareRow(0);
+    for (int y = 1; y < height - 1; ++y) {
+        prepareRow(y);
+        const Key* row = keys + y * w;
+        const Key* up = row - w;
+        Label* line = labels + y * w;
+        const Label* above = line - w;
+        line[0] = line[w - 1] = static_cast<Label>(none);
+        std::uint32_t candidate = none;  // the label of the left neighbour while a run goes on
+        std::uint32_t known = none;      // a label of the previous row already in the candidate's set
+        for (std::size_t x = 1; x + 1 < w; ++x) {
+            const Key key = row[x];
+            if (key == background && !labelBlack) {
+                line[x] = static_cast<Label>(none);
+                continue;
+            }
+            if (x > 1 && row[x - 1] == key) {
+                const std::uint32_t upperRight = above[x + 1];
+                if (upperRight != known && upperRight != none && up[x + 1] == key) {
+                    unite(table, none, candidate, upperRight);
+                    known = upperRight;
+                }
+            } else {
+                candidate = known = none;
+                if (up[x] == key && above[x] != none) {
+                    known = above[x];
+                    candidate = findRoot(table, known);
+                } else {
+                    if (up[x + 1] == key && above[x + 1] != none) {
+                        known = above[x + 1];
+                        unite(table, none, candidate, known);
+                    }
+                    if (up[x - 1] == key && above[x - 1] != none) unite(table, none, candidate, above[x - 1]);
+                }
+            }
+            if (candidate == none) {
+                if (next < limit) {
+                    candidate = next;
+                    parent[next] = next;
+                    ++next;
+                } else if (overflowToLast) {
+                    candidate = limit - 1;
+                }
+            }
+            line[x] = static_cast<Label>(candidate);
+        }
+    }
+    prepareRow(height - 1);
+    return next;
+}
+
+template <class Key, class Label>
+std::uint32_t scanLabels(const Key* keys, Label* labels, int width, int height, const LabelRules& rules,
+                         LabelTable& table) {
+    return scanRows(keys, labels, width, height, rules, table, [](int) {});
+}
+
+// Keys are made row by row just before the scan reads them, while the row is still in cache.
+template <class Label>
+std::uint32_t labelColorKeys(const unsigned char* image, int width, int height, std::uint32_t* keys, Label* labels,
+                             const LabelRules& rules, LabelTable& table) {
+    const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
+    auto prepareRow = [&](int y) { fillKeys(image + 3 * w * y, w, keys + w * y); };
+    return scanRows(keys, labels, width, height, rules, table, prepareRow);
+}
+
+template std::uint32_t scanLabels(const std::uint32_t*, std::uint32_t*, int, int, const LabelRules&, LabelTable&);
+template std::uint32_t scanLabels(const std::uint32_t*, std::uint16_t*, int, int, const LabelRules&, LabelTable&);
+template std::uint32_t scanLabels(const unsigned char*, std::uint32_t*, int, int, const LabelRules&, LabelTable&);
+template std::uint32_t labelColorKeys(const unsigned char*, int, int, std::uint32_t*, std::uint32_t*,
+                                      const LabelRules&, LabelTable&);
+template std::uint32_t labelColorKeys(const unsigned char*, int, int, std::uint32_t*, std::uint16_t*,
+                                      const LabelRules&, LabelTable&);
+
+std::uint32_t labelBlobs(unsigned char* image, int width, int height, std::uint32_t* keys, std::uint32_t* labels,
+                         std::uint32_t limit, bool labelBlack, bool resolveRoots, LabelTable& table) {
+    return labelColorImage(image, width, height, keys, labels, limit, labelBlack, resolveRoots, table);
+}
+
+std::uint32_t labelBlobs(unsigned char* image, int width, int height, std::uint32_t* keys, std::uint16_t* labels,
+                         std::uint32_t limit, bool labelBlack, bool resolveRoots, LabelTable& table) {
+    return labelColorImage(image, width, height, keys, labels, std::min<std::uint32_t>(limit, 65536), labelBlack,
+                           resolveRoots, table);
+}
+
+std::uint32_t labelGrayBlobs(unsigned char* gray, int width, int height, std::uint32_t* labels, std::uint32_t limit,
+                             bool labelBlack, bool resolveRoots, LabelTable& table) {
+    if (width < 1 || height < 1) return 1;
+    if (width > 2 && height > 2) {
+        const std::size_t row = static_cast<std::size_t>(width);
+        std::fill(gray, gray + row, 0);
+        std::fill(gray + (height - 1) * row, gray + height * row, 0);
+        for (int y = 1; y < height - 1; ++y) gray[y * row] = gray[y * row + row - 1] = 0;
+    }
+    const LabelRules rules{0, limit, true, labelBlack};
+    const std::uint32_t next = scanLabels(gray, labels, width, height, rules, table);
+    if (resolveRoots) resolveToRoots(labels, static_cast<std::size_t>(width) * height, next, 0, table);
+    return next;
+}
+
+}  // namespace oc::blob
