@@ -57,11 +57,13 @@ bool readTag(const char*& p, std::string& out) {
     return true;
 }
 
-std::string rewriteOldTag(std::string tag) {
+// The closing and the empty-element forms ("/Keyboard", "Keyboard/") are rewritten as well.
+std::string rewriteOldTag(const std::string& tag) {
     const bool closing = !tag.empty() && tag[0] == '/';
-    const std::string bare = closing ? tag.substr(1) : tag;
+    const bool empty = !closing && !tag.empty() && tag.back() == '/';
+    const std::string bare = tag.substr(closing ? 1 : 0, tag.size() - (closing || empty ? 1 : 0));
     for (const auto& [old, current] : kTagRewrites)
-        if (bare == old) return closing ? std::string("/") + current : std::string(current);
+        if (bare == old) return (closing ? "/" : "") + std::string(current) + (empty ? "/" : "");
     return tag;
 }
 

@@ -110,13 +110,18 @@ TEST(TagTreeTest, DocumentsThatEndEarlyOrStartClosedGiveWhatWasComplete) {
 
 TEST(TagTreeTest, ContentTagAndDuplicateLimitsHold) {
     TagTree tree;
-    const std::string longName(300, 'n');
+    // A closing tag is cut like any other, so only names shorter than the limit can close.
+    const std::string longName(kTagNameLimit - 1, 'n');
+    const std::string tooLong(kTagNameLimit + 40, 'o');
     const std::string text = "<big>" + std::string(70000, 'x') + "</big><" + longName + ">v</" + longName + ">" +
+                             "<" + tooLong + ">v</" + tooLong + ">" +
                              repeat("<m><k>1</k></m>", 1004) + "<m><k>last</k></m>" + repeat("<t>1</t>", 1100);
     tree.parse(text.c_str());
     Hashtable& root = tree.root();
     EXPECT_EQ(textAt(root, "big"), std::string(kTagContentLimit, 'x'));
-    EXPECT_EQ(textAt(root, longName.substr(0, kTagNameLimit).c_str()), "v");
+    EXPECT_EQ(textAt(root, longName.c_str()), "v");
+    EXPECT_EQ(root.lookup(tooLong.substr(0, kTagNameLimit).c_str()).kind, ValueKind::Deleted);
+    EXPECT_EQ(tree.errors().size(), 1u);
     // Child tables stop at ":1000"; later duplicates replace it. Texts keep counting.
     EXPECT_NE(TagTree::tableOf(root.lookup("m:999")), nullptr);
     EXPECT_EQ(textAt(tableAt(root, "m:1000"), "k"), "last");
