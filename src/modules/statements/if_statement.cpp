@@ -87,7 +87,7 @@ bool holdsTextTest(int comparison, const std::string& left, const std::string& r
 
 bool holdsMultiple(int comparison, std::int64_t left, std::int64_t right) {
     if (right == 0) return comparison == kIsNotMultiple;
-    const bool multiple = left % right == 0;
+    const bool multiple = right == -1 || left % right == 0;  // -1 divides all (and INT64_MIN % -1 overflows)
     return comparison == kIsMultiple ? multiple : !multiple;
 }
 

@@ -86,6 +86,8 @@ TEST_F(StatementTest, IfConditionsCompareByTypeAndComparison) {
         {"ST_TEN", 17, 3, "0", false},
         {"ST_TEN", 18, 3, "0", true},
         {"ST_HEX", 17, 6, "0F", false},  // 0x1F is no multiple of 15
+        {"ST_DATE", 17, 5, "12/31/1969 23:59:59", true},  // -1 second divides every date
+        {"ST_TEXT", 17, 5, "12/31/1969 23:59:59", true},  // not a date: the earliest time
         {"ST_COUNT", 0, 3, "5", false},  // no comparison
     };
     for (const Case& c : cases) {
