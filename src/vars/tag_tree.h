@@ -2,9 +2,11 @@
 //
 // Each element becomes an entry of its parent's table (the document is the root table): an element
 // with child elements a TableRef to a new table of its children, any other element a Text entry with
-// its entity-decoded character content. A name the table already holds is stored as "name:2",
-// "name:3", ... (child tables stop at "name:1000", which later duplicates replace). The tables hash
-// without order, so the reader also keeps every table's keys in document order.
+// its entity-decoded character content (an empty-element tag "<name/>" stores the empty text;
+// declarations and comments, "<?...?>" and "<!...>", are skipped). A name the table already holds
+// is stored as "name:2", "name:3", ... (child tables stop at "name:1000", which later duplicates
+// replace). The tables hash without order, so the reader also keeps every table's keys in document
+// order.
 #pragma once
 #include <string>
 #include <unordered_map>
