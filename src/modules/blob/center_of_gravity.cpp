@@ -1,6 +1,9 @@
 // Center_of_Gravity: finds the intensity-weighted center of the non-black pixels and the square box
 // around it that holds a chosen share of the weight.
 //
+// Not finished: the graphics (box, line, coordinates, indicator, display_as_annotation and
+// overlay_image) wait for the drawing primitives; the module is listed as not built until then.
+//
 // Moments and the summed-area table are kept in 64 bits: 32-bit accumulators overflow within one
 // row of a wide bright image (and the table beyond 16 million bright pixels), which would move the
 // center. Results are the same as with 32-bit partial sums wherever those do not overflow. The
