@@ -321,10 +321,14 @@ void shiftTextPointers(unsigned char* entry, std::uintptr_t from, std::uintptr_t
 // ---- Construction, references --------------------------------------------------------------------
 
 Hashtable::~Hashtable() {
+    // Leaves the empty state behind: the process-wide store may still be read by late destructors.
+    freeStorage();
+}
+
+void Hashtable::freeStorage() {
     releaseAll();
     checkedFree(index_);
     checkedFree(arena_);
-    // Leave the empty state behind: the process-wide store may still be read by late destructors.
     index_ = nullptr;
     arena_ = nullptr;
     capacity_ = count_ = arenaCapacity_ = 0;
@@ -1118,13 +1122,7 @@ int Hashtable::copyAllInto(Hashtable& target, const char* prefix) {
 
 void Hashtable::snapshot(const Hashtable& source) {
     if (&source == this) return;
-    releaseAll();
-    checkedFree(index_);
-    checkedFree(arena_);
-    index_ = nullptr;
-    arena_ = nullptr;
-    capacity_ = count_ = arenaCapacity_ = 0;
-    arenaUsed_ = 1;
+    freeStorage();
     cursor_ = 0;
     fragmented_ = found_ = false;
     resetIteration();

@@ -162,6 +162,7 @@ private:
     void markDeleted(std::uint32_t offset);
     void vacateSlot(std::uint32_t slot);
     void releaseAll();
+    void freeStorage();  // releases references, frees index and arena, back to the empty state
     bool inArena(const void* pointer) const;
 
     // Iteration bookkeeping: slots already walked, and entries that were visited but now sit ahead.
