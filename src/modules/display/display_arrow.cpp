@@ -1,12 +1,47 @@
 // Display_Arrow: draws arrows at fixed positions, from variables or from a list.
 // Arrows take their thickness from "line_thickness" and "head_thickness" instead of the shared
 // "thickness" list of the other shape modules.
+#include <algorithm>
+
 #include "core/module_definition.h"
+#include "image/draw.h"
+#include "modules/display/display_common.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
 
-class DisplayArrowCore final : public virtual ModuleCore {};
+// The head is a filled triangle at the end point, 4 x head thickness + 6 pixels long and as wide.
+class DisplayArrowCore final : public DisplayModule {
+public:
+    DisplayArrowCore() {
+        declareInt("display_mode", mode_, 0);
+        for (int i = 0; i < 4; ++i) {
+            declareInt(kNames[i], statics_[i], 0);
+            declareText((std::string(kNames[i]) + "_map").c_str(), maps_[i], "");
+        }
+        declareText("xy_list_map", list_, "");
+        declareInt("line_thickness", lineThickness_, 1);
+        declareInt("head_thickness", headThickness_, 1);
+        declareShared(6, false);
+    }
+
+private:
+    static constexpr const char* kNames[4] = {"x_start", "y_start", "x_end", "y_end"};
+
+    void draw(const Canvas& canvas) override {
+        const double line = std::clamp(lineThickness_, 1, 50);
+        const double head = 4.0 * std::clamp(headThickness_, 1, 50) + 6.0;
+        const auto arrows = shapeCoordinates(mode_, {statics_, statics_ + 4}, {maps_, maps_ + 4}, list_);
+        for (const auto& v : arrows) drawArrow(canvas, v[0], v[1], v[2], v[3], line, head, color());
+    }
+
+    int mode_ = 0;
+    int statics_[4] = {};
+    std::string maps_[4];
+    std::string list_;
+    int lineThickness_ = 1;
+    int headThickness_ = 1;
+};
 
 namespace {
 constexpr const char* kInputs =

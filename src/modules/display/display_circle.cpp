@@ -1,10 +1,46 @@
 // Display_Circle: draws circles or arcs at fixed positions, from variables or from a list.
 #include "core/module_definition.h"
+#include "image/draw.h"
+#include "modules/display/display_common.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
 
-class DisplayCircleCore final : public virtual ModuleCore {};
+// Angles in degrees, counter-clockwise from the right as the picture is seen; start equal to end
+// (0 and 0 by default) or a full turn draws the whole circle. A negative radius draws nothing.
+class DisplayCircleCore final : public DisplayModule {
+public:
+    DisplayCircleCore() {
+        declareInt("display_mode", mode_, 0);
+        for (int i = 0; i < 3; ++i) {
+            declareInt(kNames[i], statics_[i], i == 2 ? 10 : 0);
+            declareText((std::string(kNames[i]) + "_map").c_str(), maps_[i], "");
+        }
+        declareText("xy_list_map", list_, "");
+        declareBool("fill_shape", fill_, false);
+        declareInt("start_angle", startAngle_, 0);
+        declareInt("end_angle", endAngle_, 0);
+        declareShared(6, true);
+    }
+
+private:
+    static constexpr const char* kNames[3] = {"x", "y", "radius"};
+
+    void draw(const Canvas& canvas) override {
+        const auto circles = shapeCoordinates(mode_, {statics_, statics_ + 3}, {maps_, maps_ + 3}, list_);
+        for (const auto& v : circles) {
+            drawArc(canvas, v[0], v[1], v[2], startAngle_, endAngle_, thickness(), fill_, color());
+        }
+    }
+
+    int mode_ = 0;
+    int statics_[3] = {};
+    std::string maps_[3];
+    std::string list_;
+    bool fill_ = false;
+    int startAngle_ = 0;
+    int endAngle_ = 0;
+};
 
 namespace {
 constexpr const char* kInputs =

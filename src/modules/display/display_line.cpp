@@ -1,10 +1,36 @@
 // Display_Line: draws lines at fixed positions, from variables or from a list.
 #include "core/module_definition.h"
+#include "image/draw.h"
+#include "modules/display/display_common.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
 
-class DisplayLineCore final : public virtual ModuleCore {};
+class DisplayLineCore final : public DisplayModule {
+public:
+    DisplayLineCore() {
+        declareInt("display_mode", mode_, 0);
+        for (int i = 0; i < 4; ++i) {
+            declareInt(kNames[i], statics_[i], 0);
+            declareText((std::string(kNames[i]) + "_map").c_str(), maps_[i], "");
+        }
+        declareText("xy_list_map", list_, "");
+        declareShared(6, true);
+    }
+
+private:
+    static constexpr const char* kNames[4] = {"x_start", "y_start", "x_end", "y_end"};
+
+    void draw(const Canvas& canvas) override {
+        const auto lines = shapeCoordinates(mode_, {statics_, statics_ + 4}, {maps_, maps_ + 4}, list_);
+        for (const auto& v : lines) drawLine(canvas, v[0], v[1], v[2], v[3], thickness(), color());
+    }
+
+    int mode_ = 0;
+    int statics_[4] = {};
+    std::string maps_[4];
+    std::string list_;
+};
 
 namespace {
 constexpr const char* kInputs =

@@ -1,10 +1,70 @@
 // Display_Point: draws marker shapes at fixed positions or at points from variables.
+#include <algorithm>
+
 #include "core/module_definition.h"
+#include "image/markers.h"
+#include "modules/display/display_common.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
 
-class DisplayPointCore final : public virtual ModuleCore {};
+// The marker outline thickness comes from "thickness". The size is what the size list shows for
+// the stored index: the indicator sizes up to 21 (45 pixels), then 22 -> 50 and 23 ... 27 -> 100 ... 500
+// (the indicator rule would draw 100 ... 600 for what the list labels 50 ... 500).
+namespace {
+int pointSize(int sizeIndex) {
+    if (sizeIndex <= 21) return indicatorSize(sizeIndex);
+    if (sizeIndex == 22) return 50;
+    return (std::min(sizeIndex, 1000000) - 22) * 100;
+}
+}  // namespace
+
+class DisplayPointCore final : public DisplayModule {
+public:
+    DisplayPointCore() {
+        declareInt("data_source", source_, kStatic);
+        declareInt("x_coord", x_, 0);
+        declareInt("y_coord", y_, 0);
+        declareText("x_variable", xVariable_, "");
+        declareText("y_variable", yVariable_, "");
+        declareText("xy_variable", xyVariable_, "");
+        declareText("shape_index", shape_, "2");
+        declareInt("size_index", size_, 5);
+        declareShared(6, true);
+    }
+
+private:
+    static constexpr int kVariable = 0, kArray = 1, kStatic = 2;
+
+    void draw(const Canvas& canvas) override {
+        std::vector<int> xs, ys;
+        if (source_ == kVariable) {
+            xs = readIntArray(xVariable_);
+            ys = readIntArray(yVariable_);
+        } else if (source_ == kArray) {
+            const std::vector<int> all = readIntArray(xyVariable_);
+            for (std::size_t i = 0; i + 1 < all.size(); i += 2) {
+                xs.push_back(all[i]);
+                ys.push_back(all[i + 1]);
+            }
+        } else {
+            xs = {x_};
+            ys = {y_};
+        }
+        const int shape = markerShapeFromText(shape_.c_str());  // a number or a shape name
+        const int size = pointSize(size_);
+        const int t = static_cast<int>(thickness());
+        for (std::size_t i = 0; i < std::min(xs.size(), ys.size()); ++i) {
+            marker(shape, xs[i], ys[i], size, t, color(), canvas);
+        }
+    }
+
+    int source_ = kStatic;
+    int x_ = 0, y_ = 0;
+    std::string xVariable_, yVariable_, xyVariable_;
+    std::string shape_;
+    int size_ = 5;
+};
 
 namespace {
 constexpr const char* kInputs =

@@ -1,10 +1,45 @@
 // Display_Rectangle: draws four-cornered shapes at fixed positions, from variables or from a list.
 #include "core/module_definition.h"
+#include "image/draw.h"
+#include "modules/display/display_common.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
 
-class DisplayRectangleCore final : public virtual ModuleCore {};
+class DisplayRectangleCore final : public DisplayModule {
+public:
+    DisplayRectangleCore() {
+        declareInt("display_mode", mode_, 0);
+        for (int i = 0; i < 8; ++i) {
+            const std::string name = std::string(i % 2 ? "y_" : "x_") + std::to_string(i / 2 + 1);
+            declareInt(name.c_str(), statics_[i], 0);
+            declareText((name + "_map").c_str(), maps_[i], "");
+        }
+        declareText("xy_list_map", list_, "");
+        declareBool("fill_shape", fill_, false);
+        declareShared(6, true);
+    }
+
+private:
+    void draw(const Canvas& canvas) override {
+        const auto shapes = shapeCoordinates(mode_, {statics_, statics_ + 8}, {maps_, maps_ + 8}, list_);
+        for (const auto& v : shapes) {
+            const std::vector<Point> corners = {{double(v[0]), double(v[1])}, {double(v[2]), double(v[3])},
+                                                {double(v[4]), double(v[5])}, {double(v[6]), double(v[7])}};
+            if (fill_) {
+                fillPolygon(canvas, corners, color());
+            } else {
+                drawPolygon(canvas, corners, thickness(), color());
+            }
+        }
+    }
+
+    int mode_ = 0;
+    int statics_[8] = {};
+    std::string maps_[8];
+    std::string list_;
+    bool fill_ = false;
+};
 
 namespace {
 constexpr const char* kInputs =

@@ -1,10 +1,46 @@
 // Display_Triangle: draws triangles at fixed positions, from variables or from a list.
 #include "core/module_definition.h"
+#include "image/draw.h"
+#include "modules/display/display_common.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
 
-class DisplayTriangleCore final : public virtual ModuleCore {};
+class DisplayTriangleCore final : public DisplayModule {
+public:
+    DisplayTriangleCore() {
+        declareInt("display_mode", mode_, 0);
+        for (int i = 0; i < 6; ++i) {
+            declareInt(kNames[i], statics_[i], 0);
+            declareText((std::string(kNames[i]) + "_map").c_str(), maps_[i], "");
+        }
+        declareText("xy_list_map", list_, "");
+        declareBool("fill_shape", fill_, false);
+        declareShared(6, true);
+    }
+
+private:
+    static constexpr const char* kNames[6] = {"x_start", "y_start", "x_middle", "y_middle", "x_end", "y_end"};
+
+    void draw(const Canvas& canvas) override {
+        const auto shapes = shapeCoordinates(mode_, {statics_, statics_ + 6}, {maps_, maps_ + 6}, list_);
+        for (const auto& v : shapes) {
+            const std::vector<Point> corners = {
+                {double(v[0]), double(v[1])}, {double(v[2]), double(v[3])}, {double(v[4]), double(v[5])}};
+            if (fill_) {
+                fillPolygon(canvas, corners, color());
+            } else {
+                drawPolygon(canvas, corners, thickness(), color());
+            }
+        }
+    }
+
+    int mode_ = 0;
+    int statics_[6] = {};
+    std::string maps_[6];
+    std::string list_;
+    bool fill_ = false;
+};
 
 namespace {
 constexpr const char* kInputs =
