@@ -34,7 +34,7 @@ constexpr CatalogRow kRows[] = {
     {"Affine", 19, &modules::AffineCoreDefinition, false},
     {"Mean", 20, &modules::MeanCoreDefinition, false},
     {"RGB_Filter", 21, &modules::RGBFilterCoreDefinition, false},
-    {"Center_of_Gravity", 22, &modules::COGCoreDefinition, false},
+    {"Center_of_Gravity", 22, &modules::COGCoreDefinition, true},
     {"UltimatePoints", 23, &modules::UltimatePointsCoreDefinition, false},
     {"Blob_Separate", 24, &modules::BlobSeparateCoreDefinition, false},
     {"Blob_Size", 25, &modules::BlobSizeCoreDefinition, false},

@@ -1,8 +1,9 @@
 // Center_of_Gravity: finds the intensity-weighted center of the non-black pixels and the square box
 // around it that holds a chosen share of the weight.
 //
-// Not finished: the graphics (box, line, coordinates, indicator, display_as_annotation and
-// overlay_image) wait for the drawing primitives; the module is listed as not built until then.
+// The graphics go to the image "overlay_image" names: "Current" (or empty) the processed image,
+// "Source" the stored source image, any other name a stored image (created at the current size
+// when it does not exist yet).
 //
 // Moments and the summed-area table are kept in 64 bits: 32-bit accumulators overflow within one
 // row of a wide bright image (and the table beyond 16 million bright pixels), which would move the
@@ -11,11 +12,16 @@
 // as the nearest end of that range.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
 
+#include "core/frame.h"
 #include "core/module_definition.h"
+#include "image/draw.h"
+#include "image/font.h"
+#include "image/markers.h"
 #include "modules/definitions.h"
 #include "vars/published_array.h"
 #include "vars/variable_store.h"
@@ -161,6 +167,12 @@ public:
         }
         publish(m, side);
         noResult_ = false;
+        if (!displayAsAnnotation_) drawGraphics(image, width, height);
+        return 1;
+    }
+
+    int annotate(unsigned char* image, void*, unsigned char*, int width, int height, int) override {
+        if (displayAsAnnotation_ && !noResult_) drawGraphics(image, width, height);
         return 1;
     }
 
@@ -180,6 +192,35 @@ private:
             publishInt("COG_X", x_);
             publishInt("COG_Y", y_);
         }
+    }
+
+    void drawGraphics(unsigned char* image, int width, int height) {
+        // A number that matches no numbered rule, so the name alone picks the image.
+        constexpr int kImageByName = 4;
+        const std::string name = overlayImage_.empty() ? std::string("Current") : overlayImage_;
+        const SelectedImage target = selectImage(kImageByName, name.c_str(), image, width, height, false);
+        const Canvas canvas{target.pixels, target.width, target.height};
+        const Color color = indicatorColor(colorIndex_);
+        if (connectLine_) drawLine(canvas, width / 2, height / 2, x_, y_, 1.0, color);
+        if (showBox_) drawRectangle(canvas, x_ - r_, y_ - r_, x_ + r_ + 1, y_ + r_ + 1, 1, color);
+        if (showCoord_) drawCoordinates(canvas, color);
+        if (showCog_ && shapeIndex_ > 0)
+            indicator(colorIndex_, sizeIndex_, shapeIndex_, x_, y_, target.pixels, target.width, target.height);
+    }
+
+    // The coordinates in white above and left of the box, framed, with a line to the box.
+    void drawCoordinates(const Canvas& canvas, const Color& color) {
+        char text[96];
+        if (useSubpixel_) {
+            std::snprintf(text, sizeof text, "X:%.2f Y:%.2f", centerX_, centerY_);
+        } else {
+            std::snprintf(text, sizeof text, "X:%d Y:%d", x_, y_);
+        }
+        const int tx = std::max(2, x_ - r_ - 83);
+        const int ty = std::max(2, y_ - r_ - 32);
+        const int end = drawText(fontForSize(kDefaultFontSize).font, text, tx, ty, 1, Color{255, 255, 255, true}, canvas);
+        drawRectangle(canvas, tx - 2, ty - 1, end, ty + 17, 1, color);
+        drawLine(canvas, end, ty + 7, x_, y_ - r_, 1.0, color);
     }
 
     void deleteVariables() {

@@ -9,6 +9,7 @@
 
 #include "catalog/factory.h"
 #include "core/module_registry.h"
+#include "image/markers.h"
 #include "vars/variable_store.h"
 
 namespace oc {
@@ -77,14 +78,16 @@ class CenterOfGravityTest : public ::testing::Test {
 protected:
     void TearDown() override { destroyAllModules(); }
 
-    void run(Image& image, std::initializer_list<std::pair<const char*, const char*>> settings) {
+    ModuleCore* run(Image& image, std::initializer_list<std::pair<const char*, const char*>> settings) {
         ModuleCore* module = createCatalogModule("Center_of_Gravity");
-        ASSERT_NE(module, nullptr);
+        EXPECT_NE(module, nullptr);
+        module->setParameter("display_as_annotation", "TRUE");  // measurements leave the image as it was
         for (const auto& [key, value] : settings) module->setParameter(key, value);
         module->loadParameters();
         std::vector<unsigned char> wide(image.pixels.size() * 4);
         std::vector<unsigned char> auxiliary(image.pixels.size());
         EXPECT_EQ(module->process(image.pixels.data(), wide.data(), auxiliary.data(), image.width, image.height, 0), 1);
+        return module;
     }
     static Hashtable& store() { return variableStore(); }
     static bool published() { return store().lookup("COG_X").kind != ValueKind::Deleted; }
@@ -162,6 +165,25 @@ TEST_F(CenterOfGravityTest, FailedTestsAndBlackImagesDeleteTheResults) {
         EXPECT_EQ(published(), c.published) << c.threshold << " " << c.density;
         EXPECT_EQ(store().lookup("COG_BOX_SIZE").kind != ValueKind::Deleted, c.published);
     }
+}
+
+TEST_F(CenterOfGravityTest, GraphicsGoIntoTheImageOrIntoTheAnnotation) {
+    Image image(60, 60);
+    for (int y = 28; y < 32; ++y)
+        for (int x = 28; x < 32; ++x) image.set(x, y, 255, 255, 255);
+    const Image original = image;
+    run(image, {{"show_coord", "FALSE"}, {"display_as_annotation", "FALSE"}});
+    const int x = store().getInt("COG_X"), r = store().getInt("COG_BOX_SIZE") / 2;
+    const Color blue = indicatorColor(2);
+    const unsigned char* corner = &image.pixels[(static_cast<std::size_t>(x - r) * 60 + (x - r)) * 3];
+    EXPECT_EQ((std::vector<int>{corner[0], corner[1], corner[2]}), (std::vector<int>{blue.blue, blue.green, blue.red}));
+
+    Image quiet = original;
+    ModuleCore* m = run(quiet, {});
+    EXPECT_EQ(quiet.pixels, original.pixels);
+    std::vector<unsigned char> wide(quiet.pixels.size() * 4);
+    m->annotate(quiet.pixels.data(), wide.data(), nullptr, 60, 60, 0);
+    EXPECT_NE(quiet.pixels, original.pixels);
 }
 
 TEST_F(CenterOfGravityTest, ReleaseDeletesTheVariablesAndTheArrayOutlivesNothing) {
