@@ -100,8 +100,8 @@ OC_API void oc_convertMonochromeToGrayscale(void* unused, unsigned char* image, 
 
 // ---- Programs, shutdown, capture -------------------------------------------------------------
 
-// Loads a pipeline program: 1 done, -1 version not accepted, -2 unknown module name
-// (0: this build cannot load program files yet).
+// Loads a pipeline program and creates the modules it names (its settings are not applied):
+// 1 done (also for a missing or empty file), -1 version not accepted, -2 unknown module name.
 OC_API int oc_loadRuzeDazi(const char* path);
 // Destroys every module created and frees the frame buffers.
 OC_API void oc_cleanup();

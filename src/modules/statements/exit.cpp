@@ -4,7 +4,11 @@
 
 namespace oc::modules {
 
-class ExitStatementCore final : public virtual ModuleCore {};
+// Reports -1, which a host's pipeline runner takes as the end of the current pass.
+class ExitStatementCore final : public virtual ModuleCore {
+public:
+    int process(unsigned char*, void*, unsigned char*, int, int, int) override { return -1; }
+};
 
 namespace {
 constexpr const char* kInputs = "";
