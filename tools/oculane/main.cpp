@@ -4,7 +4,14 @@
 //   oculane list [--status] [CATEGORY]   the catalog, optionally with each module's build status
 //   oculane info MODULE                  category, tip, parameters and outputs as tables
 //   oculane demo                         runs a short chain on a generated image, prints the variables
+//   oculane run IMAGE... MODULE [name=value ...] [-- MODULE [name=value ...]]... [-o OUT]
+//               [--annotate] [--vars text|json]
+//   oculane program FILE IMAGE... [-o OUT] [--vars text|json]
+//
+// Images are read and written through the library's own "Load_Image" and "Write_Images" modules.
 #include <oculane/oculane.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +20,7 @@
 #include <vector>
 
 #include "catalog_text.h"
+#include "runner.h"
 
 namespace {
 
@@ -23,7 +31,12 @@ int usage() {
                  "usage: oculane --version\n"
                  "       oculane list [--status] [CATEGORY]\n"
                  "       oculane info MODULE\n"
-                 "       oculane demo\n");
+                 "       oculane demo\n"
+                 "       oculane run IMAGE... MODULE [name=value ...] [-- MODULE [name=value ...]]...\n"
+                 "                   [-o OUT] [--annotate] [--vars text|json]\n"
+                 "       oculane program FILE IMAGE... [-o OUT] [--vars text|json]\n"
+                 "IMAGE may be a folder: its files are run in name order. OUT is a folder, or a file\n"
+                 "name when there is one image; without -o results go to the folder oculane-out.\n");
     return 2;
 }
 
@@ -143,5 +156,17 @@ int main(int argc, char** argv) {
     }
     if (command == "info" && argc == 3) return describeModule(argv[2]);
     if (command == "demo") return runDemo();
+    if (command == "run" || command == "program") {
+        oculane_host::RunRequest request;
+        std::string error;
+        const std::vector<std::string> args(argv + 2, argv + argc);
+        const bool parsed = command == "run" ? oculane_host::parseRunArguments(args, catalogNames(), request, error)
+                                             : oculane_host::parseProgramArguments(args, request, error);
+        if (!parsed) {
+            std::fprintf(stderr, "oculane: %s\n", error.c_str());
+            return usage();
+        }
+        return oculane_host::runRequest(request, isatty(STDERR_FILENO) != 0);
+    }
     return usage();
 }
