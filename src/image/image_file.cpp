@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "image/image_header.h"
 #include "platform/report.h"
 #include "vars/variable_store.h"
 
@@ -214,17 +215,28 @@ void publishMetadata(FIBITMAP* bitmap) {
 
 // ---- Decoding ----------------------------------------------------------------------------------
 
-// The header alone, to check the size before pixels exist. Formats whose reader cannot stop after
-// the header are decoded whole and checked afterwards.
-bool sizeAccepted(FIBITMAP* bitmap) {
-    const std::uint64_t width = FreeImage_GetWidth(bitmap), height = FreeImage_GetHeight(bitmap);
-    const std::uint64_t bytesPerPixel = std::max<std::uint64_t>(1, (FreeImage_GetBPP(bitmap) + 7) / 8);
+bool sizeAccepted(std::uint64_t width, std::uint64_t height, std::uint64_t bytesPerPixel) {
     if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
     return width * height * bytesPerPixel <= kMaxDecodedBytes;
 }
 
-bool headerAccepted(FREE_IMAGE_FORMAT format, FIMEMORY* memory) {
-    if (!FreeImage_FIFSupportsNoPixels(format)) return true;
+bool sizeAccepted(FIBITMAP* bitmap) {
+    return sizeAccepted(FreeImage_GetWidth(bitmap), FreeImage_GetHeight(bitmap),
+                        std::max<std::uint64_t>(1, (FreeImage_GetBPP(bitmap) + 7) / 8));
+}
+
+// Checks the size a file declares before any pixel exists: through FreeImage's header-only load
+// where the format's reader has one, else from the sizes read off the bytes (a header that cannot be
+// read is refused; four bytes per pixel are assumed, the deepest these formats hold).
+bool headerAccepted(FREE_IMAGE_FORMAT format, FIMEMORY* memory, const unsigned char* data, std::size_t size) {
+    if (!FreeImage_FIFSupportsNoPixels(format)) {
+        const std::vector<DeclaredSize> sizes = declaredSizes(format, data, size);
+        const bool accepted = !sizes.empty() && std::all_of(sizes.begin(), sizes.end(), [](const DeclaredSize& s) {
+            return sizeAccepted(s.width, s.height, 4);
+        });
+        if (!accepted) logMessage("Image refused: its declared size is unreadable or too large");
+        return accepted;
+    }
     FreeImage_SeekMemory(memory, 0, SEEK_SET);
     Bitmap header(FreeImage_LoadFromMemory(format, memory, FIF_LOAD_NOPIXELS));
     FreeImage_SeekMemory(memory, 0, SEEK_SET);
@@ -256,8 +268,8 @@ Bitmap decodePage(FREE_IMAGE_FORMAT format, FIMEMORY* memory, int page) {
     return result;
 }
 
-Bitmap decode(FREE_IMAGE_FORMAT format, FIMEMORY* memory, int page) {
-    if (!headerAccepted(format, memory)) return nullptr;
+Bitmap decode(FREE_IMAGE_FORMAT format, FIMEMORY* memory, const unsigned char* data, std::size_t size, int page) {
+    if (!headerAccepted(format, memory, data, size)) return nullptr;
     if (page > 0 && multiPageFormat(format)) return decodePage(format, memory, page);
     Bitmap bitmap(FreeImage_LoadFromMemory(format, memory, format == FIF_JPEG ? JPEG_EXIFROTATE : 0));
     if (bitmap && !sizeAccepted(bitmap.get())) return nullptr;
@@ -379,7 +391,7 @@ int ImageFile::loadMemory(const unsigned char* data, std::size_t size, int page,
 
     Memory memory = openMemory(data, size);
     if (!memory) return kLoadFailed;
-    Bitmap bitmap = decode(static_cast<FREE_IMAGE_FORMAT>(format), memory.get(), std::max(page, 0));
+    Bitmap bitmap = decode(static_cast<FREE_IMAGE_FORMAT>(format), memory.get(), data, size, std::max(page, 0));
     if (!bitmap || !FreeImage_HasPixels(bitmap.get())) return kLoadFailed;
     logMessage("Load Image: Format [%d] Bits [%u]", format, FreeImage_GetBPP(bitmap.get()));
 

@@ -206,13 +206,27 @@ Bytes bmpHeader(std::int32_t width, std::int32_t height) {
     return b;
 }
 
+// A GIF with a small logical screen whose one frame claims width x height pixels.
+Bytes gifHeader(std::uint16_t width, std::uint16_t height) {
+    Bytes b = {'G', 'I', 'F', '8', '9', 'a', 10, 0, 10, 0, 0, 0, 0,
+               0x2C, 0, 0, 0, 0, static_cast<unsigned char>(width & 0xFF), static_cast<unsigned char>(width >> 8),
+               static_cast<unsigned char>(height & 0xFF), static_cast<unsigned char>(height >> 8), 0,
+               2, 2, 0x4C, 0x01, 0, 0x3B};
+    return b;
+}
+
 TEST(ImageFileLimits, OversizedHeadersAreRefusedBeforeDecoding) {
-    const std::pair<std::int32_t, std::int32_t> sizes[] = {{50000, 50000}, {kMaxImageSide + 1, 1}, {1, 20000}};
-    for (const auto& [width, height] : sizes) {
-        const Bytes bytes = bmpHeader(width, height);
+    const std::pair<const char*, Bytes> cases[] = {
+        {"bmp 50000 x 50000", bmpHeader(50000, 50000)},
+        {"bmp wide", bmpHeader(kMaxImageSide + 1, 1)},
+        {"bmp tall", bmpHeader(1, 20000)},
+        {"gif frame 60000 x 60000", gifHeader(60000, 60000)},
+        {"gif frame wide", gifHeader(kMaxImageSide + 1, 1)},
+    };
+    for (const auto& [label, bytes] : cases) {
         ImageFile file;
-        EXPECT_EQ(file.loadMemory(bytes.data(), bytes.size()), kLoadFailed) << width << " x " << height;
-        EXPECT_TRUE(file.pixels().empty());
+        EXPECT_EQ(file.loadMemory(bytes.data(), bytes.size()), kLoadFailed) << label;
+        EXPECT_TRUE(file.pixels().empty()) << label;
     }
 }
 

@@ -1,0 +1,111 @@
+#include "image/image_header.h"
+
+#include <FreeImage.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace oc {
+namespace {
+
+std::uint32_t little16(const unsigned char* p) { return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8; }
+std::uint32_t little32(const unsigned char* p) { return little16(p) | little16(p + 2) << 16; }
+std::uint32_t big16(const unsigned char* p) { return std::uint32_t{p[0]} << 8 | p[1]; }
+std::uint32_t big32(const unsigned char* p) { return big16(p) << 16 | big16(p + 2); }
+
+// Skips GIF data sub-blocks (a length byte, that many bytes, ... , a zero length).
+bool skipSubBlocks(const unsigned char* bytes, std::size_t size, std::size_t& at) {
+    while (at < size) {
+        const std::size_t length = bytes[at++];
+        if (length == 0) return true;
+        at += length;
+    }
+    return false;
+}
+
+std::vector<DeclaredSize> gifSizes(const unsigned char* b, std::size_t size) {
+    std::vector<DeclaredSize> sizes;
+    if (size < 13) return sizes;
+    sizes.push_back({little16(b + 6), little16(b + 8)});
+    std::size_t at = 13;
+    if (b[10] & 0x80) at += 3u << ((b[10] & 7) + 1);
+    while (at < size) {
+        const unsigned char block = b[at++];
+        if (block == 0x21) {  // extension: label, then sub-blocks
+            ++at;
+            if (!skipSubBlocks(b, size, at)) break;
+        } else if (block == 0x2C) {  // image descriptor
+            if (at + 9 > size) break;
+            sizes.push_back({little16(b + at + 4), little16(b + at + 6)});
+            const unsigned char flags = b[at + 8];
+            at += 9;
+            if (flags & 0x80) at += 3u << ((flags & 7) + 1);
+            ++at;  // LZW minimum code size
+            if (!skipSubBlocks(b, size, at)) break;
+        } else {
+            break;  // trailer or damage: the sizes so far
+        }
+    }
+    return sizes;
+}
+
+// WBMP: type 0, fixed header, then width and height as multi-byte integers (7 bits a byte).
+std::vector<DeclaredSize> wbmpSizes(const unsigned char* b, std::size_t size) {
+    std::size_t at = 2;
+    std::uint32_t values[2] = {};
+    for (std::uint32_t& value : values) {
+        int bytes = 0;
+        do {
+            if (at >= size || ++bytes > 4) return {};
+            value = value << 7 | (b[at] & 0x7F);
+        } while (b[at++] & 0x80);
+    }
+    return {{values[0], values[1]}};
+}
+
+// XBM: "#define name_width 16" and "#define name_height 16" in the text.
+std::vector<DeclaredSize> xbmSizes(const unsigned char* b, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(b), std::min<std::size_t>(size, 1024));
+    auto number = [&](const char* key) -> long {
+        const auto found = text.find(key);
+        if (found == std::string::npos) return -1;
+        return std::strtol(text.c_str() + found + std::strlen(key), nullptr, 10);
+    };
+    const long width = number("_width"), height = number("_height");
+    if (width < 0 || height < 0 || width > 0xFFFFFF || height > 0xFFFFFF) return {};
+    return {{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)}};
+}
+
+// IFF/LBM: "FORM", length, form type, then chunks; the BMHD chunk starts with width and height.
+std::vector<DeclaredSize> lbmSizes(const unsigned char* b, std::size_t size) {
+    std::size_t at = 12;
+    while (at + 8 <= size) {
+        const std::uint32_t length = big32(b + at + 4);
+        if (std::memcmp(b + at, "BMHD", 4) == 0) {
+            if (at + 12 > size) return {};
+            return {{big16(b + at + 8), big16(b + at + 10)}};
+        }
+        at += 8 + std::size_t{length} + (length & 1);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<DeclaredSize> declaredSizes(int format, const unsigned char* b, std::size_t size) {
+    switch (format) {
+        case FIF_GIF: return gifSizes(b, size);
+        case FIF_DDS: return size >= 20 ? std::vector<DeclaredSize>{{little32(b + 16), little32(b + 12)}}
+                                        : std::vector<DeclaredSize>{};
+        case FIF_MNG:  // the first chunk after the signature, MHDR, starts with the size
+            return size >= 24 ? std::vector<DeclaredSize>{{big32(b + 16), big32(b + 20)}} : std::vector<DeclaredSize>{};
+        case FIF_LBM: return lbmSizes(b, size);
+        case FIF_WBMP: return wbmpSizes(b, size);
+        case FIF_XBM: return xbmSizes(b, size);
+        case FIF_KOALA: return {{320, 200}};
+        default: return {};
+    }
+}
+
+}  // namespace oc

@@ -1,0 +1,20 @@
+// The image sizes a file declares, read from its bytes for the formats whose FreeImage reader
+// cannot stop after the header, so that an oversized image is refused before it is decoded.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace oc {
+
+struct DeclaredSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// Every size the file declares (GIF: the logical screen and each frame), or none when the header
+// cannot be read. `format` is a FreeImage format code of GIF, DDS, MNG, LBM, WBMP, XBM or KOALA;
+// other formats give none.
+std::vector<DeclaredSize> declaredSizes(int format, const unsigned char* bytes, std::size_t size);
+
+}  // namespace oc
