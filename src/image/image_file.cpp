@@ -253,9 +253,11 @@ bool multiPageFormat(FREE_IMAGE_FORMAT format) {
     return format == FIF_TIFF || format == FIF_GIF || format == FIF_ICO;
 }
 
-// The page of a multi-page file, copied out so that the multi-page handle can be closed.
-Bitmap decodePage(FREE_IMAGE_FORMAT format, FIMEMORY* memory, int page) {
-    FIMULTIBITMAP* pages = FreeImage_LoadMultiBitmapFromMemory(format, memory, 0);
+// The page of a multi-page file, copied out so that the multi-page handle can be closed. With
+// `headerOnly` the page is read without pixels, only for its size (where the reader can).
+Bitmap lockedPage(FREE_IMAGE_FORMAT format, FIMEMORY* memory, int page, bool headerOnly) {
+    FreeImage_SeekMemory(memory, 0, SEEK_SET);
+    FIMULTIBITMAP* pages = FreeImage_LoadMultiBitmapFromMemory(format, memory, headerOnly ? FIF_LOAD_NOPIXELS : 0);
     if (pages == nullptr) return nullptr;
     Bitmap result;
     if (page < FreeImage_GetPageCount(pages)) {
@@ -266,6 +268,11 @@ Bitmap decodePage(FREE_IMAGE_FORMAT format, FIMEMORY* memory, int page) {
     }
     FreeImage_CloseMultiBitmap(pages, 0);
     return result;
+}
+
+Bitmap decodePage(FREE_IMAGE_FORMAT format, FIMEMORY* memory, int page) {
+    if (FreeImage_FIFSupportsNoPixels(format) && !lockedPage(format, memory, page, true)) return nullptr;
+    return lockedPage(format, memory, page, false);
 }
 
 Bitmap decode(FREE_IMAGE_FORMAT format, FIMEMORY* memory, const unsigned char* data, std::size_t size, int page) {

@@ -319,6 +319,23 @@ TEST_F(ImageFileTest, SixteenBitImagesAreReducedByMode) {
     EXPECT_GT(file.pixels()[11], file.pixels()[9]);   // red at the highest
 }
 
+TEST_F(ImageFileTest, PagesOfAMultiPageFileByNumber) {
+    FIMULTIBITMAP* pages = FreeImage_OpenMultiBitmap(FIF_TIFF, path("pages.tif").c_str(), TRUE, FALSE, TRUE);
+    ASSERT_NE(pages, nullptr);
+    for (const int width : {4, 6}) {
+        FIBITMAP* page = FreeImage_Allocate(width, 3, 24);
+        FreeImage_AppendPage(pages, page);
+        FreeImage_Unload(page);
+    }
+    ASSERT_TRUE(FreeImage_CloseMultiBitmap(pages, 0));
+    const std::pair<int, int> cases[] = {{0, 4}, {1, 6}, {5, 0}};  // page, width (0: no such page)
+    for (const auto& [page, width] : cases) {
+        ImageFile file;
+        EXPECT_EQ(file.load(path("pages.tif"), page), width ? kLoadDone : kLoadFailed) << page;
+        EXPECT_EQ(file.width(), width) << page;
+    }
+}
+
 TEST_F(ImageFileTest, UnknownExtensionAndUnwritablePathAreRefused) {
     const Bytes image = colourImage(4, 4);
     EXPECT_FALSE(saveImageFile(path("a.xyz"), image.data(), 4, 4));
