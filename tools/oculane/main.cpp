@@ -66,14 +66,19 @@ int listModules(bool withStatus, const char* category) {
     return 0;
 }
 
-void printTable(const char* title, const char* text) {
+// One row per parameter or output: name, type, default (parameters of a built module), group and
+// label, then the options and the tip indented below.
+void printTable(const char* title, const char* text, void* module) {
     std::vector<oculane_host::DescriptionLine> lines = oculane_host::parseDescription(text);
     if (lines.empty()) return;
-    std::printf("\n%s:\n", title);
+    std::printf("\n%s:\n  %-22s %-6s %-12s %s\n", title, "NAME", "TYPE", module ? "DEFAULT" : "", "GROUP / LABEL");
     for (const oculane_host::DescriptionLine& line : lines) {
-        std::printf("  %-22s %-10s %s\n", line.name.c_str(), line.type.c_str(), line.label.c_str());
-        if (!line.options.empty()) std::printf("  %-22s %-10s options: %s\n", "", "", line.options.c_str());
-        if (!line.tip.empty()) std::printf("  %-22s %-10s %s\n", "", "", line.tip.c_str());
+        char value[64] = {};
+        if (module != nullptr) oc_getParameter(module, line.name.c_str(), value, sizeof value - 1);
+        const std::string group = line.group.empty() ? line.label : line.group + " / " + line.label;
+        std::printf("  %-22s %-6s %-12s %s\n", line.name.c_str(), line.type.c_str(), value, group.c_str());
+        if (!line.options.empty()) std::printf("  %-42s options: %s\n", "", line.options.c_str());
+        if (!line.tip.empty()) std::printf("  %-42s %s\n", "", line.tip.c_str());
     }
 }
 
@@ -82,10 +87,13 @@ int describeModule(const char* name) {
         std::fprintf(stderr, "oculane: unknown module \"%s\"\n", name);
         return 1;
     }
-    std::printf("%s\n  category: %s\n  tip: %s\n  page: %s\n", name, oc_getModuleCategory(name),
-                oc_getModuleTip(name), oc_getModuleUrl(name));
-    printTable("Parameters", oc_getModuleInputs(name));
-    printTable("Outputs", oc_getModuleOutputs(name));
+    const bool built = oculane_host::isBuilt(oc_getModuleTip(name));
+    std::printf("%s (%s)\n  category: %s\n  tip: %s\n  page: %s\n", name, built ? "built" : "not built yet",
+                oc_getModuleCategory(name), oc_getModuleTip(name), oc_getModuleUrl(name));
+    void* module = built ? oc_getModule(name) : nullptr;
+    printTable("Parameters", oc_getModuleInputs(name), module);
+    printTable("Outputs", oc_getModuleOutputs(name), nullptr);
+    oc_cleanup();
     return 0;
 }
 
