@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "catalog_text.h"
@@ -162,8 +163,7 @@ bool loadImage(void* load, const std::string& path, Image& image) {
     int width = 1, height = 1;
     oc_execute(load, &pixels, &width, &height);
     if (oc_getLastResult(load) != 1) {
-        const std::string error = variableText("SYSTEM_ERROR");
-        std::fprintf(stderr, "oculane: %s\n", error.empty() ? ("cannot read " + path).c_str() : error.c_str());
+        std::fprintf(stderr, "oculane: skipped %s (not a readable image)\n", path.c_str());
         return false;
     }
     image.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 3);
@@ -222,6 +222,17 @@ void printVariables(const RunRequest& request, const std::string& image, const s
     } else {
         std::printf("== %s -> %s\n%s\n", image.c_str(), output.c_str(), listing.c_str());
     }
+}
+
+// The path itself when this run has not written it yet, else the first free "<stem>-N<extension>",
+// so that inputs of the same name in different folders or formats never overwrite each other.
+std::string uniquePath(const std::string& path, std::set<std::string>& written) {
+    std::string candidate = path;
+    const fs::path p(path);
+    for (int n = 2; written.count(candidate) != 0; ++n)
+        candidate = (p.parent_path() / (p.stem().string() + "-" + std::to_string(n) + p.extension().string())).string();
+    written.insert(candidate);
+    return candidate;
 }
 
 }  // namespace
@@ -343,6 +354,7 @@ int runRequest(const RunRequest& request, bool progressBar) {
     const bool annotate = request.annotate || !request.program.empty();
     int failures = 0;
     bool printed = false;
+    std::set<std::string> written;
     for (std::size_t n = 0; n < images.size(); ++n) {
         if (progressBar && images.size() > 1) showProgress(n, images.size(), images[n]);
         Image image;
@@ -355,7 +367,7 @@ int runRequest(const RunRequest& request, bool progressBar) {
         const std::vector<void*> ran = runModules(pipeline, pixels, width, height);
         if (annotate)
             for (void* module : ran) oc_annotate(module, &pixels, &width, &height);
-        const std::string output = outputPath(request.output, images[n], images.size() == 1);
+        const std::string output = uniquePath(outputPath(request.output, images[n], images.size() == 1), written);
         if (!writeImage(pipeline.write, output, pixels, width, height)) ++failures;
         if (progressBar && images.size() > 1) showProgress(n + 1, images.size(), images[n]);
         printVariables(request, images[n], output, !printed);
