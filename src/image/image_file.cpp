@@ -396,6 +396,14 @@ int ImageFile::loadMemory(const unsigned char* data, std::size_t size, int page,
     logMessage("Load Image [%d]", format);
     if (format == kUnknownImageFormat || format == kPdfImageFormat) return kLoadUnrecognized;
 
+    std::vector<unsigned char> checked;
+    if (format == FIF_JPEG) {
+        checked.assign(data, data + size);
+        if (disarmUnsoundExif(checked)) {
+            logMessage("Image metadata skipped: its Exif block is damaged");
+            data = checked.data();
+        }
+    }
     Memory memory = openMemory(data, size);
     if (!memory) return kLoadFailed;
     Bitmap bitmap = decode(static_cast<FREE_IMAGE_FORMAT>(format), memory.get(), data, size, std::max(page, 0));

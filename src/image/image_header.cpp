@@ -91,7 +91,71 @@ std::vector<DeclaredSize> lbmSizes(const unsigned char* b, std::size_t size) {
     return {};
 }
 
+// A TIFF-structured Exif block: byte order, directories and value offsets all inside `size` bytes.
+class ExifCheck {
+public:
+    ExifCheck(const unsigned char* b, std::size_t size) : b_(b), size_(size) {}
+
+    bool sound() {
+        if (size_ < 8) return false;
+        if (b_[0] == 'I' && b_[1] == 'I') little_ = true;
+        else if (b_[0] == 'M' && b_[1] == 'M') little_ = false;
+        else return false;
+        return u16(2) == 42 && directory(u32(4), 0, true);
+    }
+
+private:
+    std::uint32_t u16(std::size_t at) const { return little_ ? little16(b_ + at) : big16(b_ + at); }
+    std::uint32_t u32(std::size_t at) const { return little_ ? little32(b_ + at) : big32(b_ + at); }
+
+    static std::uint64_t typeSize(std::uint32_t type) {
+        static constexpr std::uint8_t kSizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+        return type < sizeof kSizes ? kSizes[type] : 0;
+    }
+
+    bool directory(std::uint64_t at, int depth, bool followNext) {
+        if (depth > 4 || at < 8 || at + 2 > size_) return false;
+        const std::uint64_t count = u16(at);
+        if (at + 2 + count * 12 + 4 > size_) return false;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const std::size_t entry = static_cast<std::size_t>(at + 2 + i * 12);
+            const std::uint32_t tag = u16(entry), type = u16(entry + 2);
+            const std::uint64_t bytes = typeSize(type) * u32(entry + 4);
+            if (typeSize(type) == 0) return false;
+            if (bytes > 4 && u32(entry + 8) + bytes > size_) return false;
+            const bool subDirectory = tag == 0x8769 || tag == 0x8825 || tag == 0xA005;
+            if (subDirectory && !directory(u32(entry + 8), depth + 1, false)) return false;
+        }
+        const std::uint64_t next = u32(static_cast<std::size_t>(at + 2 + count * 12));
+        return !followNext || next == 0 || directory(next, depth + 1, false);
+    }
+
+    const unsigned char* b_;
+    std::size_t size_;
+    bool little_ = true;
+};
+
 }  // namespace
+
+bool disarmUnsoundExif(std::vector<unsigned char>& jpeg) {
+    bool disarmed = false;
+    std::size_t at = 2;  // after the start-of-image marker
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+        const unsigned char marker = jpeg[at + 1];
+        if (marker == 0xDA || marker == 0xD9) break;  // image data or end: no more metadata segments
+        const std::size_t length = big16(&jpeg[at + 2]);
+        if (length < 2 || at + 2 + length > jpeg.size()) break;
+        unsigned char* body = &jpeg[at + 4];
+        const std::size_t bodySize = length - 2;
+        if (marker == 0xE1 && bodySize >= 6 && std::memcmp(body, "Exif\0\0", 6) == 0 &&
+            !ExifCheck(body + 6, bodySize - 6).sound()) {
+            body[0] = 'X';  // no longer an Exif block for the decoder
+            disarmed = true;
+        }
+        at += 2 + length;
+    }
+    return disarmed;
+}
 
 std::vector<DeclaredSize> declaredSizes(int format, const unsigned char* b, std::size_t size) {
     switch (format) {

@@ -18,3 +18,12 @@ struct DeclaredSize {
 std::vector<DeclaredSize> declaredSizes(int format, const unsigned char* bytes, std::size_t size);
 
 }  // namespace oc
+
+namespace oc {
+
+// FreeImage's Exif reader trusts the offsets inside a JPEG's Exif block. Every Exif block (APP1
+// "Exif\0\0") whose directories, entries or value offsets reach outside the block is renamed so that
+// the decoder skips it; the image still loads, without that metadata. Returns whether any was.
+bool disarmUnsoundExif(std::vector<unsigned char>& jpeg);
+
+}  // namespace oc
