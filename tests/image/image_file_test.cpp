@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "image/image_file.h"
+#include "image/image_header.h"
 #include "vars/variable_store.h"
 
 namespace oc {
@@ -275,6 +276,37 @@ TEST_F(ImageFileTest, ExifTagsBecomeVariablesAndOldOnesGo) {
     ASSERT_EQ(file.load(path("second.jpg")), kLoadDone);
     EXPECT_EQ(variableText("EXIF_MAKE"), "Other Maker");
     EXPECT_FALSE(variableStore().contains("EXIF_MODEL"));
+}
+
+TEST_F(ImageFileTest, DamagedExifBlocksAreSkippedAndTheImageStillLoads) {
+    const Bytes image = colourImage(8, 8);
+    ASSERT_TRUE(saveImageFile(path("plain.jpg"), image.data(), 8, 8));
+    const Bytes sound = jpegWithExif(readFile(path("plain.jpg")), "Damaged Maker", "");
+    const std::size_t tiff = 2 + 4 + 6;  // start marker, segment marker and length, "Exif\0\0"
+    struct Case {
+        const char* label;
+        std::size_t at;  // offset in the TIFF block
+        unsigned char value;
+    };
+    Bytes untouched = sound;
+    EXPECT_FALSE(disarmUnsoundExif(untouched));
+    EXPECT_EQ(untouched, sound);
+    const Case cases[] = {
+        {"first directory at 0", 4, 0},
+        {"first directory beyond the block", 5, 0x7F},
+        {"value beyond the block", 8 + 2 + 8 + 1, 0x7F},
+        {"unknown byte order", 0, 'X'},
+    };
+    for (const Case& c : cases) {
+        Bytes damaged = sound;
+        damaged[tiff + c.at] = c.value;
+        writeFile(path("damaged.jpg"), damaged);
+        EXPECT_TRUE(disarmUnsoundExif(damaged)) << c.label;
+        ImageFile file;
+        ASSERT_EQ(file.load(path("damaged.jpg")), kLoadDone) << c.label;
+        EXPECT_EQ(file.width(), 8) << c.label;
+        EXPECT_FALSE(variableStore().contains("EXIF_MAKE")) << c.label;
+    }
 }
 
 // A 16-bit grey PNG of the given samples in one row.
