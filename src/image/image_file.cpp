@@ -225,6 +225,20 @@ bool sizeAccepted(FIBITMAP* bitmap) {
                         std::max<std::uint64_t>(1, (FreeImage_GetBPP(bitmap) + 7) / 8));
 }
 
+// Netpbm files store their pixels without compression, so a file shorter than its declared pixels
+// is truncated (or a few bytes claiming a huge image): the fewest bytes each variant needs.
+std::uint64_t smallestNetpbmFile(FREE_IMAGE_FORMAT format, std::uint64_t width, std::uint64_t height) {
+    switch (format) {
+        case FIF_PBMRAW: return (width + 7) / 8 * height;
+        case FIF_PBM:
+        case FIF_PGM:
+        case FIF_PGMRAW: return width * height;
+        case FIF_PPM:
+        case FIF_PPMRAW: return width * height * 3;
+        default: return 0;
+    }
+}
+
 // Checks the size a file declares before any pixel exists: through FreeImage's header-only load
 // where the format's reader has one, else from the sizes read off the bytes (a header that cannot be
 // read is refused; four bytes per pixel are assumed, the deepest these formats hold).
@@ -244,6 +258,10 @@ bool headerAccepted(FREE_IMAGE_FORMAT format, FIMEMORY* memory, const unsigned c
     if (!sizeAccepted(header.get())) {
         logMessage("Image refused: %u x %u at %u bits is too large", FreeImage_GetWidth(header.get()),
                    FreeImage_GetHeight(header.get()), FreeImage_GetBPP(header.get()));
+        return false;
+    }
+    if (size < smallestNetpbmFile(format, FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()))) {
+        logMessage("Image refused: the file is shorter than its declared pixels");
         return false;
     }
     return true;
