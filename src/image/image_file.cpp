@@ -251,6 +251,10 @@ bool headerAccepted(FREE_IMAGE_FORMAT format, FIMEMORY* memory, const unsigned c
         if (!accepted) logMessage("Image refused: its declared size is unreadable or too large");
         return accepted;
     }
+    if (smallestNetpbmFile(format, 1, 1) != 0 && !netpbmHeaderSound(data, size)) {
+        logMessage("Image refused: its Netpbm header is malformed");
+        return false;
+    }
     FreeImage_SeekMemory(memory, 0, SEEK_SET);
     Bitmap header(FreeImage_LoadFromMemory(format, memory, FIF_LOAD_NOPIXELS));
     FreeImage_SeekMemory(memory, 0, SEEK_SET);

@@ -2,6 +2,7 @@
 
 #include <FreeImage.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -155,6 +156,30 @@ bool disarmUnsoundExif(std::vector<unsigned char>& jpeg) {
         at += 2 + length;
     }
     return disarmed;
+}
+
+bool netpbmHeaderSound(const unsigned char* b, std::size_t size) {
+    if (size < 3 || b[0] != 'P' || b[1] < '1' || b[1] > '6') return false;
+    const bool bitmap = b[1] == '1' || b[1] == '4';
+    std::size_t at = 2;
+    auto nextNumber = [&](long& value) {
+        while (at < size && (std::isspace(b[at]) || b[at] == '#')) {
+            if (b[at] == '#')
+                while (at < size && b[at] != '\n') ++at;
+            else
+                ++at;
+        }
+        int digits = 0;
+        value = 0;
+        while (at < size && std::isdigit(b[at])) {
+            if (++digits > 5) return false;
+            value = value * 10 + (b[at++] - '0');
+        }
+        return digits > 0;
+    };
+    long width = 0, height = 0, largest = 1;
+    if (!nextNumber(width) || !nextNumber(height) || (!bitmap && !nextNumber(largest))) return false;
+    return width >= 1 && width <= 10000 && height >= 1 && height <= 10000 && largest >= 1 && largest <= 65535;
 }
 
 std::vector<DeclaredSize> declaredSizes(int format, const unsigned char* b, std::size_t size) {

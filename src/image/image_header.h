@@ -27,3 +27,12 @@ namespace oc {
 bool disarmUnsoundExif(std::vector<unsigned char>& jpeg);
 
 }  // namespace oc
+
+namespace oc {
+
+// A Netpbm header ("P1" ... "P6", then width, height and, but for bitmaps, the largest value, as
+// decimal numbers between blanks and '#' comments) whose numbers are at most 5 digits, the sides
+// 1 ... 10000 and the largest value 1 ... 65535. FreeImage's own reader overflows on longer numbers.
+bool netpbmHeaderSound(const unsigned char* bytes, std::size_t size);
+
+}  // namespace oc

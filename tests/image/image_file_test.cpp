@@ -223,6 +223,8 @@ TEST(ImageFileLimits, OversizedHeadersAreRefusedBeforeDecoding) {
         {"bmp tall", bmpHeader(1, 20000)},
         {"gif frame 60000 x 60000", gifHeader(60000, 60000)},
         {"gif frame wide", gifHeader(kMaxImageSide + 1, 1)},
+        {"pbm with an overlong number", Bytes{'P', '4', ' ', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9',
+                                              ' ', '1', '\n', 0, 0, 0, 0}},
         {"ppm claiming more pixels than it holds", Bytes{'P', '6', '\n', '8', '0', '0', ' ', '6', '0', '0', '\n',
                                                          '2', '5', '5', '\n', 1, 2, 3}},
     };
