@@ -141,7 +141,12 @@ private:
 bool disarmUnsoundExif(std::vector<unsigned char>& jpeg) {
     bool disarmed = false;
     std::size_t at = 2;  // after the start-of-image marker
-    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+    while (at + 4 <= jpeg.size()) {
+        // The decoder skips stray bytes and fill bytes before a marker: so does this walk.
+        if (jpeg[at] != 0xFF || jpeg[at + 1] == 0xFF || jpeg[at + 1] == 0x00) {
+            ++at;
+            continue;
+        }
         const unsigned char marker = jpeg[at + 1];
         if (marker == 0xDA || marker == 0xD9) break;  // image data or end: no more metadata segments
         const std::size_t length = big16(&jpeg[at + 2]);
