@@ -150,14 +150,17 @@ bool disarmUnsoundExif(std::vector<unsigned char>& jpeg) {
         const unsigned char marker = jpeg[at + 1];
         if (marker == 0xDA || marker == 0xD9) break;  // image data or end: no more metadata segments
         const std::size_t length = big16(&jpeg[at + 2]);
-        if (length < 2 || at + 2 + length > jpeg.size()) break;
+        if (length < 2) break;
+        // A segment that runs past the end of the file is checked against the bytes there are.
+        const bool truncated = at + 2 + length > jpeg.size();
         unsigned char* body = &jpeg[at + 4];
-        const std::size_t bodySize = length - 2;
+        const std::size_t bodySize = truncated ? jpeg.size() - at - 4 : length - 2;
         if (marker == 0xE1 && bodySize >= 6 && std::memcmp(body, "Exif\0\0", 6) == 0 &&
-            !ExifCheck(body + 6, bodySize - 6).sound()) {
+            (truncated || !ExifCheck(body + 6, bodySize - 6).sound())) {
             body[0] = 'X';  // no longer an Exif block for the decoder
             disarmed = true;
         }
+        if (truncated) break;
         at += 2 + length;
     }
     return disarmed;
