@@ -124,6 +124,11 @@ private:
             const std::uint64_t bytes = typeSize(type) * u32(entry + 4);
             if (typeSize(type) == 0) return false;
             if (bytes > 4 && u32(entry + 8) + bytes > size_) return false;
+            // Texts must end in NUL, and the camera's make and model must be texts: the decoder reads
+            // them as C strings.
+            const bool text = tag == 0x010F || tag == 0x0110 || type == 2;
+            if (text && (type != 2 || bytes == 0)) return false;
+            if (text && b_[(bytes > 4 ? u32(entry + 8) : entry + 8) + bytes - 1] != 0) return false;
             const bool subDirectory = tag == 0x8769 || tag == 0x8825 || tag == 0xA005;
             if (subDirectory && !directory(u32(entry + 8), depth + 1, false)) return false;
         }
