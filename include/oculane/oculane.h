@@ -103,6 +103,18 @@ OC_API void oc_convertMonochromeToGrayscale(void* unused, unsigned char* image, 
 // Loads a pipeline program and creates the modules it names (its settings are not applied):
 // 1 done (also for a missing or empty file), -1 version not accepted, -2 unknown module name.
 OC_API int oc_loadRuzeDazi(const char* path);
+// ---- Host support ----------------------------------------------------------------------------
+
+// The value the module's process returned in its last oc_execute or oc_executeGrayscale (with
+// regions, the last region's): 1 as a rule, "If_Statement" 1 when its conditions hold and -3 when
+// not, "Exit" -1. 0 for a null module or one that has not run since it was created.
+OC_API int oc_getLastResult(void* module);
+// Loads a program as oc_loadRuzeDazi does and also applies its settings: each module element's child
+// elements become parameters (nested elements as '/' paths), read at the module's next run. Writes
+// the first `max` module handles and names in file order ("else" and "end_if" included; names stay
+// valid until oc_cleanup) and the number of modules to *count. Returns oc_loadRuzeDazi's codes.
+OC_API int oc_loadProgram(const char* path, void** modules, const char** names, int max, int* count);
+
 // Destroys every module created and frees the frame buffers.
 OC_API void oc_cleanup();
 // Image capture entry points kept for hosts that call them; they do nothing and return 0.

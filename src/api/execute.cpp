@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "api/host.h"
 #include "core/frame.h"
 #include "core/module_core.h"
 #include "oculane/oculane.h"
@@ -142,7 +143,8 @@ void putBlock(unsigned char* target, int targetWidth, int targetHeight, const un
 void runWhole(ModuleCore& module, const CallerImage& caller, int bytesPerPixel) {
     ExecutionFrame& frame = executionFrame();
     if (bytesPerPixel == 1) expandGray(caller.pixels, pixelCount(caller.width, caller.height));
-    module.process(caller.pixels, frame.wide, frame.auxiliary, caller.width, caller.height, 0);
+    const int result = module.process(caller.pixels, frame.wide, frame.auxiliary, caller.width, caller.height, 0);
+    recordProcessResult(&module, result);
     if (bytesPerPixel == 1) reduceToGray(frame.image, pixelCount(frame.width, frame.height));
 }
 
@@ -160,7 +162,8 @@ void runRegions(ModuleCore& module, const CallerImage& caller, int bytesPerPixel
         cutRect(caller.pixels, caller.width, rect, bytesPerPixel);
         if (bytesPerPixel == 1) expandGray(caller.pixels, pixelCount(rect.width, rect.height));
         setFrameImage(caller.pixels, rect.width, rect.height);
-        module.process(caller.pixels, frame.wide, frame.auxiliary, rect.width, rect.height, 0);
+        const int result = module.process(caller.pixels, frame.wide, frame.auxiliary, rect.width, rect.height, 0);
+        recordProcessResult(&module, result);
         if (bytesPerPixel == 1) reduceToGray(frame.image, pixelCount(frame.width, frame.height));
         putBlock(composite, caller.width, caller.height, frame.image, frame.width, frame.height, rect.x, rect.y,
                  bytesPerPixel);

@@ -1,4 +1,5 @@
 // Shutdown and the image capture entry points.
+#include "api/host.h"
 #include "core/frame.h"
 #include "core/module_registry.h"
 #include "oculane/oculane.h"
@@ -6,6 +7,7 @@
 // Stored images (the source and the marked images) outlive this: they live for the process.
 void oc_cleanup() {
     oc::destroyAllModules();
+    oc::forgetProcessResults();
     oc::releaseFrameBuffers();
     oc::releaseRegionBackup();
     oc::executionFrame().counter = 0;

@@ -4,7 +4,14 @@
 //   oculane list [--status] [CATEGORY]   the catalog, optionally with each module's build status
 //   oculane info MODULE                  category, tip, parameters and outputs as tables
 //   oculane demo                         runs a short chain on a generated image, prints the variables
+//   oculane run IMAGE... MODULE [name=value ...] [-- MODULE [name=value ...]]... [-o OUT]
+//               [--annotate] [--vars text|json]
+//   oculane program FILE IMAGE... [-o OUT] [--vars text|json]
+//
+// Images are read and written through the library's own "Load_Image" and "Write_Images" modules.
 #include <oculane/oculane.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +20,7 @@
 #include <vector>
 
 #include "catalog_text.h"
+#include "runner.h"
 
 namespace {
 
@@ -23,7 +31,12 @@ int usage() {
                  "usage: oculane --version\n"
                  "       oculane list [--status] [CATEGORY]\n"
                  "       oculane info MODULE\n"
-                 "       oculane demo\n");
+                 "       oculane demo\n"
+                 "       oculane run IMAGE... MODULE [name=value ...] [-- MODULE [name=value ...]]...\n"
+                 "                   [-o OUT] [--annotate] [--vars text|json]\n"
+                 "       oculane program FILE IMAGE... [-o OUT] [--vars text|json]\n"
+                 "IMAGE may be a folder: its files are run in name order. OUT is a folder, or a file\n"
+                 "name when there is one image; without -o results go to the folder oculane-out.\n");
     return 2;
 }
 
@@ -53,14 +66,19 @@ int listModules(bool withStatus, const char* category) {
     return 0;
 }
 
-void printTable(const char* title, const char* text) {
+// One row per parameter or output: name, type, default (parameters of a built module), group and
+// label, then the options and the tip indented below.
+void printTable(const char* title, const char* text, void* module) {
     std::vector<oculane_host::DescriptionLine> lines = oculane_host::parseDescription(text);
     if (lines.empty()) return;
-    std::printf("\n%s:\n", title);
+    std::printf("\n%s:\n  %-22s %-6s %-12s %s\n", title, "NAME", "TYPE", module ? "DEFAULT" : "", "GROUP / LABEL");
     for (const oculane_host::DescriptionLine& line : lines) {
-        std::printf("  %-22s %-10s %s\n", line.name.c_str(), line.type.c_str(), line.label.c_str());
-        if (!line.options.empty()) std::printf("  %-22s %-10s options: %s\n", "", "", line.options.c_str());
-        if (!line.tip.empty()) std::printf("  %-22s %-10s %s\n", "", "", line.tip.c_str());
+        char value[64] = {};
+        if (module != nullptr) oc_getParameter(module, line.name.c_str(), value, sizeof value - 1);
+        const std::string group = line.group.empty() ? line.label : line.group + " / " + line.label;
+        std::printf("  %-22s %-6s %-12s %s\n", line.name.c_str(), line.type.c_str(), value, group.c_str());
+        if (!line.options.empty()) std::printf("  %-42s options: %s\n", "", line.options.c_str());
+        if (!line.tip.empty()) std::printf("  %-42s %s\n", "", line.tip.c_str());
     }
 }
 
@@ -69,10 +87,13 @@ int describeModule(const char* name) {
         std::fprintf(stderr, "oculane: unknown module \"%s\"\n", name);
         return 1;
     }
-    std::printf("%s\n  category: %s\n  tip: %s\n  page: %s\n", name, oc_getModuleCategory(name),
-                oc_getModuleTip(name), oc_getModuleUrl(name));
-    printTable("Parameters", oc_getModuleInputs(name));
-    printTable("Outputs", oc_getModuleOutputs(name));
+    const bool built = oculane_host::isBuilt(oc_getModuleTip(name));
+    std::printf("%s (%s)\n  category: %s\n  tip: %s\n  page: %s\n", name, built ? "built" : "not built yet",
+                oc_getModuleCategory(name), oc_getModuleTip(name), oc_getModuleUrl(name));
+    void* module = built ? oc_getModule(name) : nullptr;
+    printTable("Parameters", oc_getModuleInputs(name), module);
+    printTable("Outputs", oc_getModuleOutputs(name), nullptr);
+    oc_cleanup();
     return 0;
 }
 
@@ -143,5 +164,17 @@ int main(int argc, char** argv) {
     }
     if (command == "info" && argc == 3) return describeModule(argv[2]);
     if (command == "demo") return runDemo();
+    if (command == "run" || command == "program") {
+        oculane_host::RunRequest request;
+        std::string error;
+        const std::vector<std::string> args(argv + 2, argv + argc);
+        const bool parsed = command == "run" ? oculane_host::parseRunArguments(args, catalogNames(), request, error)
+                                             : oculane_host::parseProgramArguments(args, request, error);
+        if (!parsed) {
+            std::fprintf(stderr, "oculane: %s\n", error.c_str());
+            return usage();
+        }
+        return oculane_host::runRequest(request, isatty(STDERR_FILENO) != 0);
+    }
     return usage();
 }
