@@ -243,6 +243,10 @@ std::uint64_t smallestNetpbmFile(FREE_IMAGE_FORMAT format, std::uint64_t width, 
 // where the format's reader has one, else from the sizes read off the bytes (a header that cannot be
 // read is refused; four bytes per pixel are assumed, the deepest these formats hold).
 bool headerAccepted(FREE_IMAGE_FORMAT format, FIMEMORY* memory, const unsigned char* data, std::size_t size) {
+    if (format == FIF_TARGA && !targaLayoutSound(data, size)) {
+        logMessage("Image refused: its Targa header or footer is malformed");
+        return false;
+    }
     if (!FreeImage_FIFSupportsNoPixels(format)) {
         const std::vector<DeclaredSize> sizes = declaredSizes(format, data, size);
         const bool accepted = !sizes.empty() && std::all_of(sizes.begin(), sizes.end(), [](const DeclaredSize& s) {

@@ -2,6 +2,7 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -144,8 +145,9 @@ private:
 }  // namespace
 
 bool disarmUnsoundExif(std::vector<unsigned char>& jpeg) {
-    bool disarmed = false;
-    std::size_t at = 2;  // after the start-of-image marker
+    static constexpr unsigned char kSignature[] = {'E', 'x', 'i', 'f', 0, 0};
+    std::vector<std::size_t> sound;  // offsets of the Exif blocks the walk checked and found sound
+    std::size_t at = 2;              // after the start-of-image marker
     while (at + 4 <= jpeg.size()) {
         // The decoder skips stray bytes and fill bytes before a marker: so does this walk.
         if (jpeg[at] != 0xFF || jpeg[at + 1] == 0xFF || jpeg[at + 1] == 0x00) {
@@ -155,18 +157,23 @@ bool disarmUnsoundExif(std::vector<unsigned char>& jpeg) {
         const unsigned char marker = jpeg[at + 1];
         if (marker == 0xDA || marker == 0xD9) break;  // image data or end: no more metadata segments
         const std::size_t length = big16(&jpeg[at + 2]);
-        if (length < 2) break;
-        // A segment that runs past the end of the file is checked against the bytes there are.
-        const bool truncated = at + 2 + length > jpeg.size();
-        unsigned char* body = &jpeg[at + 4];
-        const std::size_t bodySize = truncated ? jpeg.size() - at - 4 : length - 2;
-        if (marker == 0xE1 && bodySize >= 6 && std::memcmp(body, "Exif\0\0", 6) == 0 &&
-            (truncated || !ExifCheck(body + 6, bodySize - 6).sound())) {
-            body[0] = 'X';  // no longer an Exif block for the decoder
-            disarmed = true;
-        }
-        if (truncated) break;
+        if (length < 2 || at + 2 + length > jpeg.size()) break;
+        const unsigned char* body = &jpeg[at + 4];
+        const std::size_t bodySize = length - 2;
+        if (marker == 0xE1 && bodySize >= 6 && std::memcmp(body, kSignature, 6) == 0 &&
+            ExifCheck(body + 6, bodySize - 6).sound())
+            sound.push_back(at + 4);
         at += 2 + length;
+    }
+    // The decoder may read the segments differently from this walk (a damaged file can make them part
+    // ways), so every Exif signature anywhere in the file that the walk did not find sound is renamed:
+    // no longer an Exif block for the decoder, whatever path it takes.
+    bool disarmed = false;
+    for (auto it = jpeg.begin(); (it = std::search(it, jpeg.end(), kSignature, kSignature + 6)) != jpeg.end(); ++it) {
+        const std::size_t offset = static_cast<std::size_t>(it - jpeg.begin());
+        if (std::find(sound.begin(), sound.end(), offset) != sound.end()) continue;
+        *it = 'X';
+        disarmed = true;
     }
     return disarmed;
 }
@@ -193,6 +200,20 @@ bool netpbmHeaderSound(const unsigned char* b, std::size_t size) {
     long width = 0, height = 0, largest = 1;
     if (!nextNumber(width) || !nextNumber(height) || (!bitmap && !nextNumber(largest))) return false;
     return width >= 1 && width <= 10000 && height >= 1 && height <= 10000 && largest >= 1 && largest <= 65535;
+}
+
+bool targaLayoutSound(const unsigned char* b, std::size_t size) {
+    constexpr std::size_t kHeader = 18, kFooter = 26, kExtensionArea = 495;
+    static constexpr char kSignature[] = "TRUEVISION-XFILE.";  // with its NUL: the footer's last 18 bytes
+    if (size < kHeader) return false;
+    if (size < sizeof kSignature || std::memcmp(b + size - sizeof kSignature, kSignature, sizeof kSignature) != 0)
+        return true;  // an original Targa file without footer
+    if (size < kHeader + kFooter) return false;
+    const std::size_t footer = size - kFooter;
+    const std::uint64_t extension = little32(b + footer), developer = little32(b + footer + 4);
+    const bool extensionInside = extension == 0 || (extension >= kHeader && extension + kExtensionArea <= footer);
+    const bool developerInside = developer == 0 || (developer >= kHeader && developer + 2 <= footer);
+    return extensionInside && developerInside;
 }
 
 std::vector<DeclaredSize> declaredSizes(int format, const unsigned char* b, std::size_t size) {

@@ -36,3 +36,12 @@ namespace oc {
 bool netpbmHeaderSound(const unsigned char* bytes, std::size_t size);
 
 }  // namespace oc
+
+namespace oc {
+
+// A Targa file's layout: at least its 18-byte header; with the "TRUEVISION-XFILE." footer, room for
+// header and footer, and extension and developer offsets that are 0 or point between them (the
+// extension area whole). FreeImage's reader trusts these offsets and sizes allocations from them.
+bool targaLayoutSound(const unsigned char* bytes, std::size_t size);
+
+}  // namespace oc

@@ -3,6 +3,7 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -311,6 +312,45 @@ TEST_F(ImageFileTest, DamagedExifBlocksAreSkippedAndTheImageStillLoads) {
         EXPECT_EQ(file.width(), 8) << c.label;
         EXPECT_FALSE(variableStore().contains("EXIF_MAKE")) << c.label;
     }
+}
+
+TEST_F(ImageFileTest, ExifBlocksTheMarkerWalkCannotReachAreSkippedToo) {
+    const Bytes image = colourImage(8, 8);
+    ASSERT_TRUE(saveImageFile(path("plain.jpg"), image.data(), 8, 8));
+    Bytes hidden = jpegWithExif(readFile(path("plain.jpg")), "Hidden Maker", "");
+    // A segment claiming to run past the end stops the walk before the Exif block.
+    const unsigned char stray[] = {0xFF, 0x25, 0xFF, 0xFF};
+    hidden.insert(hidden.begin() + 2, std::begin(stray), std::end(stray));
+    EXPECT_TRUE(disarmUnsoundExif(hidden));
+    const char signature[] = {'E', 'x', 'i', 'f', 0, 0};
+    EXPECT_EQ(std::search(hidden.begin(), hidden.end(), signature, signature + 6), hidden.end());
+}
+
+TEST(TargaLayout, FooterOffsetsMustLieInsideTheFile) {
+    auto targa = [](std::size_t size, std::uint32_t extension, bool footer) {
+        Bytes bytes(size, 0);
+        if (footer && size >= 26) {
+            std::memcpy(&bytes[size - 26], &extension, 4);  // little-endian machine, as the file is
+            std::memcpy(&bytes[size - 18], "TRUEVISION-XFILE.", 18);
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* label;
+        Bytes bytes;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"shorter than the header", targa(17, 0, false), false},
+        {"header only, no footer", targa(18, 0, false), true},
+        {"footer overlapping the header", targa(24 + 18, 0, true), false},
+        {"footer without extension", targa(18 + 26, 0, true), true},
+        {"extension area inside", targa(18 + 495 + 26, 18, true), true},
+        {"extension area past the footer", targa(18 + 100 + 26, 18, true), false},
+        {"extension offset inside the header", targa(18 + 495 + 26, 4, true), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(targaLayoutSound(c.bytes.data(), c.bytes.size()), c.sound) << c.label;
 }
 
 // A 16-bit grey PNG of the given samples in one row.
