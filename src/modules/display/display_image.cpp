@@ -4,15 +4,15 @@
 #include <algorithm>
 
 #include "core/module_definition.h"
-#include "image/gif.h"
+#include "image/image_file.h"
 #include "modules/display/display_common.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
 
-// Draws a GIF image file (read with the library's own GIF reader) upright with its lower left
-// corner at x_coord, y_coord, scaled (nearest pixel) to width x height when they are not 0. The
-// decoded file is kept until the file name changes. A file that cannot be read is reported once.
+// Draws an image file (any format the image-file reader loads) upright with its lower left corner at
+// x_coord, y_coord, scaled (nearest pixel) to width x height when they are not 0. The decoded file is
+// kept until the file name changes. A file that cannot be read is reported once.
 class DisplayImageCore final : public DisplayModule {
 public:
     DisplayImageCore() {
@@ -31,31 +31,31 @@ private:
 
     void draw(const Canvas& canvas) override {
         if (!load()) return;
-        const int w = width_ > 0 ? std::min(width_, kMaxSide) : picture_.width;
-        const int h = height_ > 0 ? std::min(height_, kMaxSide) : picture_.height;
-        // Only the part that lands in the image is visited.
+        const int w = width_ > 0 ? std::min(width_, kMaxSide) : picture_.width();
+        const int h = height_ > 0 ? std::min(height_, kMaxSide) : picture_.height();
+        // Only the part that lands in the image is visited. The file's rows are in memory order
+        // already (its bottom row first), like the image drawn into.
         const std::int64_t firstColumn = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x_));
         const std::int64_t endColumn = std::min<std::int64_t>(w, static_cast<std::int64_t>(canvas.width) - x_);
+        const std::vector<unsigned char>& pixels = picture_.pixels();
         for (int row = 0; row < h; ++row) {
-            const std::int64_t y = static_cast<std::int64_t>(y_) + h - 1 - row;  // the file's top row on top
+            const std::int64_t y = static_cast<std::int64_t>(y_) + row;
             if (y < 0 || y >= canvas.height) continue;
-            const std::size_t sourceRow = static_cast<std::size_t>(row) * picture_.height / h;
+            const std::size_t sourceRow = static_cast<std::size_t>(row) * picture_.height() / h;
             for (std::int64_t column = firstColumn; column < endColumn; ++column) {
-                const std::size_t sourceColumn = static_cast<std::size_t>(column) * picture_.width / w;
-                const std::uint8_t index = picture_.indices[sourceRow * picture_.width + sourceColumn];
-                const std::uint8_t* rgb = &picture_.palette[static_cast<std::size_t>(index) * 3];
-                drawPixel(canvas, x_ + column, y, Color{rgb[0], rgb[1], rgb[2], true});
+                const std::size_t sourceColumn = static_cast<std::size_t>(column) * picture_.width() / w;
+                const unsigned char* bgr = &pixels[(sourceRow * picture_.width() + sourceColumn) * 3];
+                drawPixel(canvas, x_ + column, y, Color{bgr[2], bgr[1], bgr[0], true});
             }
         }
     }
 
     bool load() {
-        if (filename_ == loaded_ && !picture_.indices.empty()) return true;
+        if (filename_ == loaded_ && !picture_.pixels().empty()) return true;
         loaded_ = filename_;
-        std::string error;
-        if (filename_.empty() || !readGifFile(filename_, picture_, error)) {
-            picture_ = GifImage{};
-            reportOnce(kReadError, filename_.c_str(), filename_.empty() ? "no file name" : error.c_str());
+        if (filename_.empty() || picture_.load(filename_) != kLoadDone || picture_.pixels().empty()) {
+            picture_ = ImageFile{};
+            reportOnce(kReadError, filename_.c_str(), filename_.empty() ? "no file name" : "unreadable or refused");
             return false;
         }
         clearReport(kReadError);
@@ -66,12 +66,12 @@ private:
     int x_ = 0, y_ = 0;
     int width_ = 0, height_ = 0;
     std::string loaded_;
-    GifImage picture_;
+    ImageFile picture_;
 };
 
 namespace {
 constexpr const char* kInputs =
-    "filename,text,,Filename,Image,The path and name of the GIF image file to draw\n"
+    "filename,text,,Filename,Image,The path and name of the image file to draw\n"
     "x_coord,int,,X,Position,The x coordinate of the image's lower left corner\n"
     "y_coord,int,,Y,Position,The y coordinate of the image's lower left corner\n"
     "width,int,0;100000,Width,Position,The width the image is drawn with, 0 for its own width\n"
@@ -83,7 +83,7 @@ constexpr const char* kOutputs = "";
 
 extern const ModuleDefinition DisplayImageCoreDefinition = {
     "DisplayImageCore", "Display",
-    "Draws a GIF image file into the current image at a chosen position and size.",
+    "Draws an image file into the current image at a chosen position and size.",
     "Display_Image.php", kInputs, kOutputs, &createModule<DisplayImageCore>};
 
 }  // namespace oc::modules

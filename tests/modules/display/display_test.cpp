@@ -223,7 +223,7 @@ TEST(DisplayDateTime, WritesInTheChosenCorner) {
     EXPECT_EQ(setIn(image, 0, 0, 159, 60), 0);
 }
 
-TEST(DisplayImage, DrawsAGifUprightAndReportsUnreadableFiles) {
+TEST(DisplayImage, DrawsAnImageFileUprightAndReportsUnreadableFiles) {
     // Two rows: the top row of the file red, the bottom row green.
     const auto gif = test::literalGif(2, 2, {1, 1, 2, 2}, false);
     const std::string path = testing::TempDir() + "display_image_test.gif";
