@@ -27,19 +27,19 @@ struct TableSpec {
     int rows = 16;
 };
 
-GifImage makeTable(const TableSpec& spec = {}) {
+GifImage makeTable(const TableSpec& layout = {}) {
     constexpr int cellWidth = 3, cellHeight = 4, gap = 2;
     const int width = gap + 12 * (cellWidth + gap);
-    const int height = gap + spec.rows * (1 + cellHeight + gap);
+    const int height = gap + layout.rows * (1 + cellHeight + gap);
     GifImage image;
     image.width = width;
     image.height = height;
     image.indices.assign(static_cast<std::size_t>(width) * height, kBack);
     image.palette = {255, 0, 255, 9, 9, 9, 255, 255, 255, 128, 128, 128};
     auto at = [&](int x, int y) -> std::uint8_t& { return image.indices[static_cast<std::size_t>(y) * width + x]; };
-    for (int r = 1; r <= spec.rows; ++r) {
+    for (int r = 1; r <= layout.rows; ++r) {
         const int top = gap + (r - 1) * (1 + cellHeight + gap);
-        const int cells = r == 3 ? spec.cellsInRow3 : 11;
+        const int cells = r == 3 ? layout.cellsInRow3 : 11;
         for (int k = 0; k < cells; ++k) {
             const int left = gap + k * (cellWidth + gap);
             for (int x = 0; x < cellWidth; ++x) at(left + x, top) = kRuler;
@@ -115,7 +115,7 @@ TEST(Font, LimitedTextIsWhiteAndCut) {
 
 TEST(Font, MalformedTablesGiveTheFormatMessages) {
     struct Case {
-        TableSpec spec;
+        TableSpec layout;
         std::string expected;
     };
     const Case cases[] = {
@@ -127,7 +127,7 @@ TEST(Font, MalformedTablesGiveTheFormatMessages) {
     for (const Case& c : cases) {
         Font font;
         std::string error;
-        EXPECT_FALSE(buildFont("bad", makeTable(c.spec), 4, font, error));
+        EXPECT_FALSE(buildFont("bad", makeTable(c.layout), 4, font, error));
         EXPECT_EQ(error, c.expected);
     }
 }
