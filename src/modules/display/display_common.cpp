@@ -48,6 +48,16 @@ double DisplayModule::thickness() const {
     return value >= 1.0 ? std::min(value, 10000.0) : 1.0;
 }
 
+void DisplayModule::drawCorners(const Canvas& canvas, const std::vector<int>& coordinates, bool fill) const {
+    std::vector<Point> corners;
+    for (std::size_t i = 0; i + 1 < coordinates.size(); i += 2)
+        corners.push_back({double(coordinates[i]), double(coordinates[i + 1])});
+    if (fill)
+        fillPolygon(canvas, corners, color());
+    else
+        drawPolygon(canvas, corners, thickness(), color());
+}
+
 std::vector<int> readIntArray(const std::string& name) {
     if (name.empty()) return {};
     std::vector<int> values(kMaxArrayValues);

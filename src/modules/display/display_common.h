@@ -29,6 +29,9 @@ protected:
     Color color() const;
     // The "thickness" text read as pixels ("1.5" is 1.5 pixels); below 1, or not a number: 1.
     double thickness() const;
+    // Draws the polygon whose corners are the (x, y) pairs of `coordinates`, filled or outlined in
+    // the module's colour and thickness.
+    void drawCorners(const Canvas& canvas, const std::vector<int>& coordinates, bool fill) const;
 
     int colorIndex_ = 0;
     bool asAnnotation_ = false;

@@ -23,15 +23,7 @@ public:
 private:
     void draw(const Canvas& canvas) override {
         const auto shapes = shapeCoordinates(mode_, {statics_, statics_ + 8}, {maps_, maps_ + 8}, list_);
-        for (const auto& v : shapes) {
-            const std::vector<Point> corners = {{double(v[0]), double(v[1])}, {double(v[2]), double(v[3])},
-                                                {double(v[4]), double(v[5])}, {double(v[6]), double(v[7])}};
-            if (fill_) {
-                fillPolygon(canvas, corners, color());
-            } else {
-                drawPolygon(canvas, corners, thickness(), color());
-            }
-        }
+        for (const auto& v : shapes) drawCorners(canvas, v, fill_);
     }
 
     int mode_ = 0;
