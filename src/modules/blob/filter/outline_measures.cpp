@@ -34,6 +34,7 @@ std::span<const OutlinePoint> OutlineList::of(std::uint32_t label) const {
 }
 
 void OutlineMeasures::invalidate() {
+    firstPixelsFound_ = false;
     pixelsMade_ = false;
     cornersMade_ = false;
 }
@@ -59,40 +60,45 @@ const OutlineList& OutlineMeasures::cornerOutlines(const FilterRun& run) {
     return corners_;
 }
 
-// One scan of the labelled image: the first pixel met of each blob starts its trace.
+// One scan of the labelled image finds where each blob's outline starts: its first pixel.
+void OutlineMeasures::findFirstPixels(const FilterRun& run) {
+    firstPixelsFound_ = true;
+    firstPixel_.assign(kFilterRecords, OutlineList::kNone);
+    const std::uint32_t* labels = run.labels();
+    const std::size_t width = static_cast<std::size_t>(run.width());
+    for (std::size_t i = width; i < width * (run.height() - 1); ++i) {
+        const std::uint32_t label = labels[i];
+        if (label != 0 && firstPixel_[label] == OutlineList::kNone) firstPixel_[label] = static_cast<std::uint32_t>(i);
+    }
+}
+
+// Traces every blob in label order, which is the order of their first pixels.
 void OutlineMeasures::traceAll(const FilterRun& run, Tracer tracer, OutlineList& list) {
+    if (!firstPixelsFound_) findFirstPixels(run);
     const int width = run.width();
-    const int height = run.height();
     stride_ = width + 1;
-    const std::size_t positions = static_cast<std::size_t>(width + 1) * (height + 1);
-    if (listed_.size() < positions) listed_.resize(positions, 0);
+    const std::size_t positions = static_cast<std::size_t>(width + 1) * (run.height() + 1);
+    if (listed_.size() != positions) listed_.assign(positions, 0);
     list.first_.assign(kFilterRecords, OutlineList::kNone);
     list.points_.clear();
-    for (int y = 1; y < height - 1; ++y) {
-        for (int x = 1; x < width - 1; ++x) {
-            const std::uint32_t label = run.labelAt(x, y);
-            if (label == 0 || list.first_[label] != OutlineList::kNone) continue;
-            list.first_[label] = static_cast<std::uint32_t>(list.points_.size());
-            nextStamp();
-            (this->*tracer)(run, label, x, y, list);
-            list.points_.push_back({-1, -1});
+    for (const std::uint32_t label : run.blobs()) {
+        const std::uint32_t pixel = firstPixel_[label];
+        if (pixel == OutlineList::kNone || run.labels()[pixel] != label) continue;  // erased since
+        const std::size_t begin = list.points_.size();
+        list.first_[label] = static_cast<std::uint32_t>(begin);
+        (this->*tracer)(run, label, static_cast<int>(pixel % width), static_cast<int>(pixel / width), list);
+        for (std::size_t k = begin; k < list.points_.size(); ++k) {
+            listed_[static_cast<std::size_t>(list.points_[k].y) * stride_ + list.points_[k].x] = 0;
         }
+        list.points_.push_back({-1, -1});
     }
 }
 
 void OutlineMeasures::listOnce(OutlineList& list, int x, int y) {
-    std::uint32_t& listed = listed_[static_cast<std::size_t>(y) * stride_ + x];
-    if (listed == stamp_) return;
-    listed = stamp_;
+    std::uint8_t& listed = listed_[static_cast<std::size_t>(y) * stride_ + x];
+    if (listed != 0) return;
+    listed = 1;
     list.points_.push_back({x, y});
-}
-
-std::uint32_t OutlineMeasures::nextStamp() {
-    if (++stamp_ == 0) {
-        std::fill(listed_.begin(), listed_.end(), 0);
-        stamp_ = 1;
-    }
-    return stamp_;
 }
 
 // Moore-neighbour tracing from the blob's first pixel in scan order, whose left neighbour is

@@ -54,22 +54,23 @@ public:
 
 private:
     using Tracer = void (OutlineMeasures::*)(const FilterRun&, std::uint32_t, int, int, OutlineList&);
+    void findFirstPixels(const FilterRun& run);
     void traceAll(const FilterRun& run, Tracer tracer, OutlineList& list);
     void traceBoundaryPixels(const FilterRun& run, std::uint32_t label, int x, int y, OutlineList& list);
     void traceBoundaryCorners(const FilterRun& run, std::uint32_t label, int x, int y, OutlineList& list);
     // Appends a point unless the current blob's trace listed it already.
     void listOnce(OutlineList& list, int x, int y);
-    std::uint32_t nextStamp();
 
+    bool firstPixelsFound_ = false;
     bool pixelsMade_ = false;
     bool cornersMade_ = false;
+    std::vector<std::uint32_t> firstPixel_;  // per label: index of its first pixel in scan order
     OutlineList pixels_;
     OutlineList corners_;
-    // One stamp per corner position ((W + 1) x (H + 1), which also covers every pixel): the stamp of
-    // the trace that listed it, so no clearing is needed between traces.
-    std::vector<std::uint32_t> listed_;
+    // One flag per corner position ((W + 1) x (H + 1), which also covers every pixel): set while the
+    // current trace has listed it, cleared again for the listed points when the trace ends.
+    std::vector<std::uint8_t> listed_;
     int stride_ = 0;
-    std::uint32_t stamp_ = 0;
     std::vector<float> scores_;
 };
 
