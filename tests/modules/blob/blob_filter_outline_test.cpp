@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "modules/blob/blob_filter.h"
 #include "modules/blob/filter/criteria.h"
 #include "modules/blob/filter/filter_run.h"
 #include "modules/blob/filter/outline_measures.h"
@@ -327,6 +328,26 @@ TEST(BlobFilterOutline, RatesOnlyTheBlobsKeptOnTheTab) {
         EXPECT_FLOAT_EQ(s.run.weight(dropped), before);
         EXPECT_GT(s.run.weight(s.run.blobs()[0]), 0.0f);
     }
+}
+
+TEST(BlobFilterOutlineModule, TouchesAnotherKeepsTheTouchingBlobsAndBadCoordinatesAreReported) {
+    ModuleRunner runner{modules::BlobFilterCoreDefinition, "Blob_Filter"};
+    runner.set("filters/tab/filter/filter_id", 107);  // yes/no: the default threshold keeps weight 1
+    Pixels image = picture({"........", ".##g....", ".##g..#.", "........"});
+    EXPECT_EQ(runner.run(image, 8, 4), 1);
+    EXPECT_EQ(variableInt("BLOB_COUNT"), 2);
+    EXPECT_NE(pixelAt(image, 8, 1, 1), 0u);
+    EXPECT_NE(pixelAt(image, 8, 3, 1), 0u);
+    EXPECT_EQ(pixelAt(image, 8, 6, 2), 0u);
+
+    runner.set("filters/tab/filter/filter_id", 25);
+    runner.set("filters/tab/filter/object_coord", "nowhere");
+    variableStore().remove("SYSTEM_ERROR");
+    image = picture({"........", ".##g....", ".##g..#.", "........"});
+    EXPECT_EQ(runner.run(image, 8, 4), 1);
+    char text[1024] = {};
+    variableStore().getText("SYSTEM_ERROR", text, sizeof text);
+    EXPECT_NE(std::string(text).find("object_coord"), std::string::npos) << text;
 }
 
 }  // namespace
