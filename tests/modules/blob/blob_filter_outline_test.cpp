@@ -1,5 +1,7 @@
 // Blob filter: the traced outlines and the criteria rated from them.
 #include <cmath>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,68 @@ TEST(BlobFilterOutline, TracesEachBoundaryPixelOnceInOrder) {
     EXPECT_EQ(pinch.outline(pinch.run.blobs()[0]), (Points{{1, 1}, {2, 2}}));
     EXPECT_EQ(pinch.outline(pinch.run.blobs()[0], true),
               (Points{{1, 1}, {2, 1}, {2, 2}, {3, 2}, {3, 3}, {2, 3}, {1, 2}}));
+}
+
+// What the tracers must list, worked out plainly: flood everything that is not the blob from the
+// image's edge through 4-connected steps (the outside); the outline pixels are the blob's pixels
+// with a 4-neighbour outside, the outline corners the corners of the pixel edges between the two.
+using PointSet = std::set<std::pair<int, int>>;
+struct PlainOutline {
+    PointSet pixels, corners;
+};
+
+PlainOutline plainOutline(const blob::FilterRun& run, std::uint32_t label) {
+    const int w = run.width(), h = run.height();
+    std::vector<char> outside(static_cast<std::size_t>(w) * h, 0);
+    std::vector<std::pair<int, int>> stack;
+    for (int x = 0; x < w; ++x) stack.insert(stack.end(), {{x, 0}, {x, h - 1}});
+    for (int y = 0; y < h; ++y) stack.insert(stack.end(), {{0, y}, {w - 1, y}});
+    while (!stack.empty()) {
+        const auto [x, y] = stack.back();
+        stack.pop_back();
+        if (x < 0 || y < 0 || x >= w || y >= h || outside[y * w + x] || run.labelAt(x, y) == label) continue;
+        outside[y * w + x] = 1;
+        stack.insert(stack.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+    }
+    PlainOutline plain;
+    for (int y = 1; y < h - 1; ++y) {
+        for (int x = 1; x < w - 1; ++x) {
+            if (run.labelAt(x, y) != label) continue;
+            const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+            for (int i = 0; i < 4; ++i) {
+                if (!outside[(y + dy[i]) * w + x + dx[i]]) continue;
+                plain.pixels.insert({x, y});
+                // The edge towards that neighbour runs between two corners of the pixel.
+                const int cx0 = x + (dx[i] > 0 ? 1 : 0), cy0 = y + (dy[i] > 0 ? 1 : 0);
+                plain.corners.insert({cx0, cy0});
+                plain.corners.insert({dx[i] != 0 ? cx0 : cx0 + 1, dy[i] != 0 ? cy0 : cy0 + 1});
+            }
+        }
+    }
+    return plain;
+}
+
+TEST(BlobFilterOutline, TracersListEveryOuterBoundaryPositionOnceOnRandomBlobs) {
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<std::string> rows(12, std::string(14, '.'));
+        for (auto& row : rows) {
+            for (char& c : row) c = random() % 100 < 55 ? '#' : random() % 4 == 0 ? 'g' : '.';
+        }
+        Started s(rows);
+        for (const std::uint32_t label : s.run.blobs()) {
+            SCOPED_TRACE(std::to_string(trial) + " label " + std::to_string(label));
+            const PlainOutline plain = plainOutline(s.run, label);
+            const Points pixels = s.outline(label);
+            const Points corners = s.outline(label, true);
+            const PointSet pixelSet(pixels.begin(), pixels.end());
+            const PointSet cornerSet(corners.begin(), corners.end());
+            EXPECT_EQ(pixelSet, plain.pixels);
+            EXPECT_EQ(pixelSet.size(), pixels.size());
+            EXPECT_EQ(cornerSet, plain.corners);
+            EXPECT_EQ(cornerSet.size(), corners.size());
+        }
+    }
 }
 
 TEST(BlobFilterOutline, ListsAllOutlinesInOneListClosedByMarkers) {
