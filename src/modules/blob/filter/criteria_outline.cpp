@@ -214,10 +214,14 @@ void rateAgainstPoint(FilterRun& run, const ObjectCoord& coord, bool nearest) {
 // tab scores 1 / (1 + d) for "Nearest" and d for "Furthest"; the scores are graded against the
 // best kept blob. A blob whose zone meets no blob of that tab has no distance and gets 0 from both.
 void rateAgainstTab(FilterRun& run, int tab, bool nearest) {
+    if (tab < 0) {  // a tab outside 0 ... 5 keeps no blob to meet
+        for (const std::uint32_t label : run.keptBlobs()) run.setWeight(label, 0.0f);
+        return;
+    }
     RegionMeasures& regions = run.regions();
     regions.findNeighbours(run, tab);
     std::vector<float>& scores = run.outlines().scores();
-    const auto& kept = run.keptBlobs();
+    const auto& kept = run.keptBlobs();  // gathered after the zones, which gather their own
     for (const std::uint32_t label : kept) {
         std::uint32_t closest = 0xFFFFFFFFu;
         for (const NeighbourContact& contact : regions.neighboursOf(label)) {
