@@ -239,9 +239,12 @@ TEST(BlobFilterOutline, NearestAndFurthestAgainstAPoint) {
     publishText("OUTLINE_TEST_POINT", "c 6,2");
     EXPECT_FLOAT_EQ(s.rate(25, {{"object_coord", "[OUTLINE_TEST_POINT]"}})[1], static_cast<float>(1 - 97 / 260.0));
 
-    // A text of no known form rates nothing.
+    // A text of no known form, or a point that is no usable number, rates nothing.
     const auto before = s.rate(25, {{"object_coord", "c 6,2"}});
-    EXPECT_EQ(s.rate(25, {{"object_coord", "somewhere"}}), before);
+    for (const char* bad : {"somewhere", "", "c nan,2", "cp 1e300,2", "o"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(s.rate(25, {{"object_coord", bad}}), before);
+    }
 }
 
 TEST(BlobFilterOutline, TouchesAnotherSeesDifferentlyColouredNeighbours) {

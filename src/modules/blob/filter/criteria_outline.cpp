@@ -147,12 +147,15 @@ struct ObjectCoord {
     int tab = -1;
 };
 
-// "x,y" as two numbers; a text without a comma is the point (0, 0).
-void parsePoint(const char* text, ObjectCoord& coord) {
+// "x,y" as two numbers; a text without a comma is the point (0, 0). False for a coordinate that
+// is not a number of at most a billion in size, whose squared distances would not be numbers.
+bool parsePoint(const char* text, ObjectCoord& coord) {
     const char* comma = std::strchr(text, ',');
-    if (comma == nullptr) return;
+    if (comma == nullptr) return true;
     coord.x = std::strtod(text, nullptr);
     coord.y = std::strtod(comma + 1, nullptr);
+    const auto usable = [](double v) { return std::isfinite(v) && std::fabs(v) <= 1e9; };
+    return usable(coord.x) && usable(coord.y);
 }
 
 ObjectCoord parseObjectCoord(const std::string& text) {
@@ -168,8 +171,8 @@ ObjectCoord parseObjectCoord(const std::string& text) {
         coord.tab = tab < 0 || tab > 5 ? -1 : static_cast<int>(tab);  // a tab outside 0 ... 5 keeps no blob
     } else if (first == 'c') {
         const bool outline = std::tolower(static_cast<unsigned char>(s[1])) == 'p';
+        if (!parsePoint(s + (outline ? 2 : 1), coord)) return coord;
         coord.form = outline ? ObjectCoord::Form::Outline : ObjectCoord::Form::Centre;
-        parsePoint(s + (outline ? 2 : 1), coord);
     }
     return coord;
 }

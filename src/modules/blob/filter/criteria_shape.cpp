@@ -67,7 +67,9 @@ double degreeOf(Vec from, Vec to) {
     return degree < 0.0 ? degree + 360.0 : degree;
 }
 
+// The degree within 0 ... 360; a value that is no finite number counts as 0.
 double wrapDegree(double degree) {
+    if (!std::isfinite(degree)) return 0.0;
     const double wrapped = std::fmod(degree, 360.0);
     return wrapped < 0.0 ? wrapped + 360.0 : wrapped;
 }
