@@ -353,7 +353,7 @@ void rateTriangleDegree(FilterRun& run, FilterSpec& filter) {
 // "Bitmap" compares each blob with a reference shape drawn in "pixels": rows separated by ',', ';',
 // '/', '|' or line breaks, the first row the top of the shape (largest y); '1', '#', 'x', 'X' and '*'
 // are shape cells, any other character background. The blob's bounding box is cut into a grid of
-// "features" x "features" cells (absent or 0: the bitmap's own columns x rows; at most 256 a side),
+// "features" x "features" cells (absent or 0: the bitmap's own columns x rows; at most 64 a side),
 // a cell is shape when at least half of its pixels belong to the blob, and the score is the share of
 // cells that agree with the bitmap sampled at the same cells. The bitmap on the grid is cached in
 // "_hist" (one '1' or '0' per cell, top row first), the grid size in "_features" ("columns,rows"),
@@ -364,7 +364,7 @@ struct Grid {
     const std::string* cells = nullptr;
 };
 
-constexpr int kMaxGridSide = 256;
+constexpr int kMaxGridSide = 64;
 
 bool isShapeCell(char c) { return c == '1' || c == '#' || c == 'x' || c == 'X' || c == '*'; }
 bool isRowBreak(char c) { return c == ',' || c == ';' || c == '/' || c == '|' || c == '\n' || c == '\r'; }
