@@ -114,9 +114,11 @@ unsigned sidesTouched(const BlobRecord& r, int w, int h) {
 template <unsigned Sides, bool Avoid>
 void rateBorder(FilterRun& run, FilterSpec&) {
     run.ensureBoxes();
-    const int w = run.width();
-    const int h = run.height();
-    keepOnlyPassing(run, [&](const BlobRecord& r) { return ((sidesTouched(r, w, h) & Sides) != 0) != Avoid; });
+    for (std::uint32_t label : run.keptBlobs()) {
+        const bool pass = ((sidesTouched(run.record(label), run.width(), run.height()) & Sides) != 0) != Avoid;
+        run.setWeight(label, pass ? 1.0f : 0.0f);
+        if (!pass) run.drop(label);
+    }
 }
 
 constexpr CriterionRate kLocation[] = {

@@ -17,7 +17,7 @@ std::span<const CriterionRate> locationCriteria();   // criteria_location.cpp: p
 std::span<const CriterionRate> relationCriteria();   // criteria_relations.cpp: other blobs' centres, other tabs
 std::span<const CriterionRate> sizeCriteria();       // criteria_size.cpp: area, box and perimeter
 
-// A blob's key for the criteria that sort or count blobs (area, intensity, a coordinate).
+// A blob's key for the criteria that sort or count blobs (area, intensity, a mean channel value).
 struct KeyedBlob {
     std::uint32_t label;
     std::uint32_t key;
@@ -42,17 +42,6 @@ CriteriaScratch& criteriaScratch();
 template <class WeightOf>
 void rateKept(FilterRun& run, WeightOf weightOf) {
     for (std::uint32_t label : run.keptBlobs()) run.setWeight(label, static_cast<float>(weightOf(run.record(label))));
-}
-
-// Yes/no rating with removal: blobs given 0 are also removed from the current tab at once, so no
-// threshold setting keeps them.
-template <class Passes>
-void keepOnlyPassing(FilterRun& run, Passes passes) {
-    for (std::uint32_t label : run.keptBlobs()) {
-        const bool pass = passes(run.record(label));
-        run.setWeight(label, pass ? 1.0f : 0.0f);
-        if (!pass) run.drop(label);
-    }
 }
 
 // min(a, b) / max(a, b): 1 for equal values, towards 0 as they part; 0 when either is not positive.

@@ -87,10 +87,9 @@ struct SideRule {
     bool highLabelWins;
 };
 
-// The nearest other point on the rule's side of points[at] (points sorted by their `x`, which holds
+// The nearest point of `points` on the rule's side of p (points sorted by their `x`, which holds
 // the coordinate along the axis); null for none.
-const BlobPoint* nearestOnSide(const std::vector<BlobPoint>& points, std::size_t at, const SideRule& rule) {
-    const BlobPoint& p = points[at];
+const BlobPoint* nearestOnSide(const std::vector<BlobPoint>& points, const BlobPoint& p, const SideRule& rule) {
     const BlobPoint* best = nullptr;
     double bestDistance = std::numeric_limits<double>::infinity();
     auto consider = [&](const BlobPoint& q) {
@@ -120,9 +119,8 @@ void rateBySide(FilterRun& run, FilterSpec& filter, const SideRule& rule, double
         for (BlobPoint& p : points) std::swap(p.x, p.y);
         std::sort(points.begin(), points.end(), byX);
     }
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const BlobPoint& p = points[i];
-        const BlobPoint* other = run.isKeptOn(p.label, object) ? nearestOnSide(points, i, rule) : nullptr;
+    for (const BlobPoint& p : points) {
+        const BlobPoint* other = run.isKeptOn(p.label, object) ? nearestOnSide(points, p, rule) : nullptr;
         const double w = other != nullptr ? 1.0 - std::min(1.0, square(p.y - other->y) / square(reach)) : 0.0;
         run.setWeight(p.label, static_cast<float>(w));
     }
