@@ -311,6 +311,27 @@ TEST(BlobFilterRecords, WindowRuleSweepMatchesTheScanAroundEveryBlob) {
     }
 }
 
+// Through the module: the removal happens before the thresholds, so none of them brings the lone
+// blob back.
+TEST(BlobFilterRecords, CogNearerThanRemovesALoneBlobWhateverTheThresholds) {
+    const std::vector<std::string> rows = {"..............", ".#.#......#...", ".............."};
+    for (const char* invert : {"FALSE", "TRUE"}) {
+        for (const char* threshold : {"1.0", "0.5", "2"}) {
+            testing::ModuleRunner runner(modules::BlobFilterCoreDefinition, "Blob_Filter");
+            runner.set("filters/tab/filter/filter_id", 92);
+            runner.set("filters/tab/filter/distance", "3");
+            runner.set("filters/tab/filter/weight_threshold", threshold);
+            runner.set("filters/tab/filter/invert_threshold", invert);
+            testing::Pixels image = testing::picture(rows);
+            ASSERT_EQ(runner.run(image, 14, 3), 1);
+            EXPECT_EQ(testing::pixelAt(image, 14, 10, 1), 0u) << "invert " << invert << ", threshold " << threshold;
+            const bool pairKept = testing::pixelAt(image, 14, 1, 1) != 0 && testing::pixelAt(image, 14, 3, 1) != 0;
+            // The pair has weight 1: at or above the threshold unless it is 2, below it only then.
+            EXPECT_EQ(pairKept, (std::string(invert) == "FALSE") != (std::string(threshold) == "2"));
+        }
+    }
+}
+
 // ---- "Closest RGB" colour texts --------------------------------------------------------------------
 
 TEST(BlobFilterRecords, ClosestRgbGivesZeroForABlackOrMissingColour) {
