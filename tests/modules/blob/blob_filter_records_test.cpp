@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <utility>
@@ -18,13 +19,6 @@ namespace oc {
 namespace {
 
 using Parameters = std::vector<std::pair<const char*, const char*>>;
-
-blob::FilterSpec filterOf(int criterion, const Parameters& parameters = {}) {
-    blob::FilterSpec filter;
-    filter.criterion = criterion;
-    for (const auto& [key, value] : parameters) filter.set(key, value);
-    return filter;
-}
 
 // The weight a blob has before any criterion rates it.
 float startWeight(std::uint32_t label) { return static_cast<float>(label / 57600000.0); }
@@ -43,7 +37,9 @@ struct Scene {
     }
     std::uint32_t blob(int i) const { return run.blobs()[static_cast<std::size_t>(i)]; }
     void rate(int criterion, const Parameters& parameters = {}) {
-        blob::FilterSpec filter = filterOf(criterion, parameters);
+        blob::FilterSpec filter;
+        filter.criterion = criterion;
+        for (const auto& [key, value] : parameters) filter.set(key, value);
         blob::rateBlobs(run, filter);
     }
     float weight(int i) const { return run.weight(blob(i)); }
