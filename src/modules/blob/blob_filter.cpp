@@ -273,6 +273,7 @@ float* BlobFilterCore::startWeightArray(const FilterSpec& filter, int tab) {
     array.criterion = filter.criterion;
     array.tab = tab;
     array.weights.resize(kFilterRecords);
+    published_.reserve(kFilterRecords);  // never a null buffer, even for an empty array
     for (std::uint32_t label : run_->blobs()) array.weights[label] = run_->record(label).weight[tab];
     return array.weights.data();
 }
