@@ -10,6 +10,7 @@
 
 #include "core/module_core.h"
 #include "modules/blob/filter/criteria.h"
+#include "modules/blob/filter/criteria_records.h"
 #include "modules/blob/filter/criteria_shape.h"
 #include "modules/blob/filter/filter_run.h"
 #include "modules/blob/filter/outline_measures.h"
@@ -22,12 +23,6 @@ namespace {
 constexpr double kPi = 3.14159274f;  // the single-precision value
 
 double distance(double x, double y, double cx, double cy) { return std::hypot(x - cx, y - cy); }
-
-// min(a, b) / max(a, b); 1 when both are 0.
-double similarity(double a, double b) {
-    const double larger = std::max(a, b);
-    return larger > 0.0 ? std::min(a, b) / larger : 1.0;
-}
 
 // ---- Circularity ---------------------------------------------------------------------------
 

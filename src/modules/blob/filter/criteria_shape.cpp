@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/module_core.h"
+#include "modules/blob/filter/criteria_records.h"
 #include "modules/blob/filter/filter_run.h"
 #include "modules/blob/filter/outline_measures.h"
 
@@ -179,15 +180,10 @@ double polygonScore(const BlobRecord& record, std::span<const OutlinePoint> poin
             }
             return longest > 0.0 ? shortest / longest : 0.0;
         }
-        case PolygonMeasure::Perimeter: {
-            const double a = polygonPerimeter(polygon);
-            const double b = outlineLength(points);
-            return std::max(a, b) > 0.0 ? std::min(a, b) / std::max(a, b) : 1.0;
-        }
-        case PolygonMeasure::Area: {
-            const double covered = polygonArea(polygon) + polygonPerimeter(polygon) * 0.5 + 1.0;
-            return std::min<double>(record.area, covered) / std::max<double>(record.area, covered);
-        }
+        case PolygonMeasure::Perimeter:
+            return similarity(polygonPerimeter(polygon), outlineLength(points));
+        case PolygonMeasure::Area:
+            return similarity(record.area, polygonArea(polygon) + polygonPerimeter(polygon) * 0.5 + 1.0);
         case PolygonMeasure::Deviation: {
             double sum = 0.0;
             for (const OutlinePoint& p : points) {
