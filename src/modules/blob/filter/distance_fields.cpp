@@ -13,52 +13,49 @@ namespace {
 
 constexpr std::uint32_t kStraight = 3;
 constexpr std::uint32_t kDiagonal = 4;
-constexpr std::uint32_t kUnreached = 1u << 30;       // above any distance a pass can produce
-constexpr std::uint32_t kThicknessEdge = 1000;       // the image edge is no black pixel
-constexpr std::uint32_t kNeighbourEdge = 10000;      // the image edge is no seed
+constexpr std::uint32_t kUnreached = 1u << 30;   // above any distance a pass can produce
+constexpr std::uint32_t kThicknessEdge = 1000;   // the image edge is no black pixel
+constexpr std::uint32_t kNeighbourEdge = 10000;  // the image edge is no seed
 
 // The 3-4 chamfer distance transform in two raster passes (forward, then backward) over the pixels
 // inside the one-pixel frame, whose distances stay as the caller set them. Pixels at distance 0
-// are sources. `take(to, from)` is called whenever a pixel takes a shorter distance through a
-// neighbour, so a caller can carry more than the distance along.
-template <class Take>
-void chamferPasses(std::uint32_t* distance, int width, int height, Take take) {
+// are sources. With `kCarryZones`, a pixel that takes a shorter distance through a neighbour also
+// takes that neighbour's zone, so every pixel ends with the zone of its nearest source.
+template <bool kCarryZones>
+void chamferPasses(std::uint32_t* distance, std::uint32_t* zones, int width, int height) {
     const std::ptrdiff_t w = width;
-    auto relax = [&](std::ptrdiff_t i, std::ptrdiff_t from, std::uint32_t step) {
-        if (distance[from] + step < distance[i]) {
-            distance[i] = distance[from] + step;
-            take(i, from);
+    // Pixel i takes the shortest way through its neighbours at `offsets`, which this pass has made.
+    auto relax = [&](std::ptrdiff_t i, const std::ptrdiff_t (&offsets)[4]) {
+        std::uint32_t best = distance[i];
+        if (best == 0) return;
+        std::uint32_t zone = kCarryZones ? zones[i] : 0;
+        for (int k = 0; k < 4; ++k) {
+            const std::uint32_t through = distance[i + offsets[k]] + (k % 2 == 0 ? kStraight : kDiagonal);
+            if (through < best) {
+                best = through;
+                if constexpr (kCarryZones) zone = zones[i + offsets[k]];
+            }
         }
+        distance[i] = best;
+        if constexpr (kCarryZones) zones[i] = zone;
     };
+    const std::ptrdiff_t before[4] = {-1, -w - 1, -w, -w + 1};
     for (std::ptrdiff_t y = 1; y < height - 1; ++y) {
-        for (std::ptrdiff_t i = y * w + 1; i < y * w + w - 1; ++i) {
-            if (distance[i] == 0) continue;
-            relax(i, i - 1, kStraight);
-            relax(i, i - w - 1, kDiagonal);
-            relax(i, i - w, kStraight);
-            relax(i, i - w + 1, kDiagonal);
-        }
+        for (std::ptrdiff_t i = y * w + 1; i < y * w + w - 1; ++i) relax(i, before);
     }
+    const std::ptrdiff_t after[4] = {1, w + 1, w, w - 1};
     for (std::ptrdiff_t y = height - 2; y >= 1; --y) {
-        for (std::ptrdiff_t i = y * w + w - 2; i > y * w; --i) {
-            if (distance[i] == 0) continue;
-            relax(i, i + 1, kStraight);
-            relax(i, i + w + 1, kDiagonal);
-            relax(i, i + w, kStraight);
-            relax(i, i + w - 1, kDiagonal);
-        }
+        for (std::ptrdiff_t i = y * w + w - 2; i > y * w; --i) relax(i, after);
     }
 }
 
-// Sets the outermost rows and columns to `edge` and every other pixel by `inside(i)`.
-template <class Inside>
-void startDistances(std::uint32_t* distance, int width, int height, std::uint32_t edge, Inside inside) {
+// Sets the outermost rows and columns to `edge`.
+void setEdgeDistances(std::uint32_t* distance, int width, int height, std::uint32_t edge) {
     const std::size_t w = static_cast<std::size_t>(width);
     std::fill(distance, distance + w, edge);
     std::fill(distance + w * (height - 1), distance + w * height, edge);
     for (std::size_t y = 1; y + 1 < static_cast<std::size_t>(height); ++y) {
         distance[y * w] = distance[y * w + w - 1] = edge;
-        for (std::size_t i = y * w + 1; i < y * w + w - 1; ++i) distance[i] = inside(i);
     }
 }
 
@@ -74,9 +71,9 @@ bool RegionMeasures::ensureThickness(FilterRun& run) {
     thicknessMade_ = true;
     const std::uint32_t* labels = run.labels();
     std::uint32_t* distance = distances_.data();
-    startDistances(distance, width, height, kThicknessEdge,
-                   [labels](std::size_t i) { return labels[i] == 0 ? 0 : kUnreached; });
-    chamferPasses(distance, width, height, [](std::ptrdiff_t, std::ptrdiff_t) {});
+    for (std::size_t i = 0; i < distances_.size(); ++i) distance[i] = labels[i] == 0 ? 0 : kUnreached;
+    setEdgeDistances(distance, width, height, kThicknessEdge);
+    chamferPasses<false>(distance, nullptr, width, height);
 
     const std::ptrdiff_t w = width;
     for (std::ptrdiff_t y = 1; y < height - 1; ++y) {
@@ -119,9 +116,7 @@ bool RegionMeasures::findNeighbours(FilterRun& run, int otherTab) {
     const int height = run.height();
     if (!allocatePixels(static_cast<std::size_t>(width) * height)) return false;
     seedNeighbourZones(run, otherTab);
-    std::uint32_t* zones = zones_.data();
-    chamferPasses(distances_.data(), width, height,
-                  [zones](std::ptrdiff_t to, std::ptrdiff_t from) { zones[to] = zones[from]; });
+    chamferPasses<true>(distances_.data(), zones_.data(), width, height);
     if (!findContacts(run)) return false;
     listNeighbours(run.nextLabel());
     return true;
@@ -137,9 +132,13 @@ void RegionMeasures::seedNeighbourZones(const FilterRun& run, int otherTab) {
     }
     const std::uint32_t* labels = run.labels();
     std::uint32_t* zones = zones_.data();
-    for (std::size_t i = 0; i < zones_.size(); ++i) zones[i] = seed_[labels[i]] != 0 ? labels[i] : 0;
-    startDistances(distances_.data(), run.width(), run.height(), kNeighbourEdge,
-                   [zones](std::size_t i) { return zones[i] != 0 ? 0 : kUnreached; });
+    std::uint32_t* distance = distances_.data();
+    for (std::size_t i = 0; i < zones_.size(); ++i) {
+        const bool seed = seed_[labels[i]] != 0;
+        zones[i] = seed ? labels[i] : 0;
+        distance[i] = seed ? 0 : kUnreached;
+    }
+    setEdgeDistances(distance, run.width(), run.height(), kNeighbourEdge);
 }
 
 // Every pair of 8-adjacent pixels of different zones, one of them background, is a contact of the
