@@ -17,36 +17,51 @@ constexpr std::uint32_t kUnreached = 1u << 30;   // above any distance a pass ca
 constexpr std::uint32_t kThicknessEdge = 1000;   // the image edge is no black pixel
 constexpr std::uint32_t kNeighbourEdge = 10000;  // the image edge is no seed
 
+// One pass of the 3-4 chamfer along row y inside the frame, in the direction `side` (1 rightwards,
+// -1 leftwards): each pixel takes the shortest way through the pixel before it in the row and its
+// three neighbours in row `otherY`, which the same pass made before. With kCarryZones it also takes
+// the zone of the neighbour it came through. The pixel before stays in registers.
+template <bool kCarryZones>
+void sweepRow(std::uint32_t* distance, std::uint32_t* zones, std::ptrdiff_t w, std::ptrdiff_t y,
+              std::ptrdiff_t otherY, std::ptrdiff_t side) {
+    std::uint32_t* row = distance + y * w;
+    const std::uint32_t* other = distance + otherY * w;
+    std::uint32_t* zoneRow = kCarryZones ? zones + y * w : nullptr;
+    const std::uint32_t* zoneOther = kCarryZones ? zones + otherY * w : nullptr;
+    const std::ptrdiff_t start = side > 0 ? 1 : w - 2;  // the pixel after the frame column
+    std::uint32_t previous = row[start - side];
+    std::uint32_t previousZone = kCarryZones ? zoneRow[start - side] : 0;
+    for (std::ptrdiff_t x = start; x >= 1 && x <= w - 2; x += side) {
+        std::uint32_t best = row[x];
+        std::uint32_t zone = 0;
+        if constexpr (kCarryZones) zone = zoneRow[x];
+        if (best != 0) {
+            auto through = [&](std::uint32_t d, std::uint32_t step, std::uint32_t from) {
+                if (d + step < best) {
+                    best = d + step;
+                    zone = from;
+                }
+            };
+            auto zoneAt = [&](std::ptrdiff_t at) { return kCarryZones ? zoneOther[at] : 0u; };
+            through(previous, kStraight, previousZone);
+            through(other[x - side], kDiagonal, zoneAt(x - side));
+            through(other[x], kStraight, zoneAt(x));
+            through(other[x + side], kDiagonal, zoneAt(x + side));
+            row[x] = best;
+            if constexpr (kCarryZones) zoneRow[x] = zone;
+        }
+        previous = best;
+        previousZone = zone;
+    }
+}
+
 // The 3-4 chamfer distance transform in two raster passes (forward, then backward) over the pixels
 // inside the one-pixel frame, whose distances stay as the caller set them. Pixels at distance 0
-// are sources. With `kCarryZones`, a pixel that takes a shorter distance through a neighbour also
-// takes that neighbour's zone, so every pixel ends with the zone of its nearest source.
+// are sources. With kCarryZones every pixel ends with the zone of its nearest source.
 template <bool kCarryZones>
 void chamferPasses(std::uint32_t* distance, std::uint32_t* zones, int width, int height) {
-    const std::ptrdiff_t w = width;
-    // Pixel i takes the shortest way through its neighbours at `offsets`, which this pass has made.
-    auto relax = [&](std::ptrdiff_t i, const std::ptrdiff_t (&offsets)[4]) {
-        std::uint32_t best = distance[i];
-        if (best == 0) return;
-        std::uint32_t zone = kCarryZones ? zones[i] : 0;
-        for (int k = 0; k < 4; ++k) {
-            const std::uint32_t through = distance[i + offsets[k]] + (k % 2 == 0 ? kStraight : kDiagonal);
-            if (through < best) {
-                best = through;
-                if constexpr (kCarryZones) zone = zones[i + offsets[k]];
-            }
-        }
-        distance[i] = best;
-        if constexpr (kCarryZones) zones[i] = zone;
-    };
-    const std::ptrdiff_t before[4] = {-1, -w - 1, -w, -w + 1};
-    for (std::ptrdiff_t y = 1; y < height - 1; ++y) {
-        for (std::ptrdiff_t i = y * w + 1; i < y * w + w - 1; ++i) relax(i, before);
-    }
-    const std::ptrdiff_t after[4] = {1, w + 1, w, w - 1};
-    for (std::ptrdiff_t y = height - 2; y >= 1; --y) {
-        for (std::ptrdiff_t i = y * w + w - 2; i > y * w; --i) relax(i, after);
-    }
+    for (std::ptrdiff_t y = 1; y < height - 1; ++y) sweepRow<kCarryZones>(distance, zones, width, y, y - 1, 1);
+    for (std::ptrdiff_t y = height - 2; y >= 1; --y) sweepRow<kCarryZones>(distance, zones, width, y, y + 1, -1);
 }
 
 // Sets the outermost rows and columns to `edge`.
