@@ -1,4 +1,7 @@
 // Blob filter criteria drawn from holes, inner/outer blobs, thickness and neighbour contacts.
+#include <algorithm>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -239,6 +242,84 @@ TEST(BlobFilterThickness, ThicknessAndRidgeRatioFromChamferDistances) {
     expectWeights(scene.weights(), {8.0f / 17, 11.0f / 17, 14.0f / 17, 8.0f / 17});
     scene.rate(106);
     expectWeights(scene.weights(), {0.77f, 1.0f, 0.0f, 0.0f});
+}
+
+// The chamfer distance of every pixel computed the plain way: the 3-4 length of the straightest
+// path to each black pixel inside the frame, or 1000 plus that to a frame pixel.
+std::vector<std::uint32_t> plainDistances(const FilterRun& run) {
+    const int w = run.width(), h = run.height();
+    auto chamfer = [](int dx, int dy) {
+        dx = std::abs(dx);
+        dy = std::abs(dy);
+        return static_cast<std::uint32_t>(3 * std::max(dx, dy) + std::min(dx, dy));
+    };
+    std::vector<std::uint32_t> distances(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool frame = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            std::uint32_t best = frame ? 1000 : run.labelAt(x, y) == 0 ? 0 : 1u << 30;
+            for (int v = 0; v < h && !frame; ++v) {
+                for (int u = 0; u < w; ++u) {
+                    const bool sourceFrame = u == 0 || v == 0 || u == w - 1 || v == h - 1;
+                    if (sourceFrame) best = std::min(best, 1000 + chamfer(u - x, v - y));
+                    else if (run.labelAt(u, v) == 0) best = std::min(best, chamfer(u - x, v - y));
+                }
+            }
+            distances[static_cast<std::size_t>(y) * w + x] = best;
+        }
+    }
+    return distances;
+}
+
+TEST(BlobFilterThickness, ChamferPassesAgreeWithThePlainDistancesOnRandomImages) {
+    std::mt19937 random(5);
+    for (int round = 0; round < 20; ++round) {
+        const int w = 8 + static_cast<int>(random() % 24), h = 8 + static_cast<int>(random() % 16);
+        Pixels image(static_cast<std::size_t>(w) * h * 3, 0);
+        for (int i = 0; i < 6; ++i) {
+            const int x0 = static_cast<int>(random() % w), y0 = static_cast<int>(random() % h);
+            const int x1 = std::min(w, x0 + 2 + static_cast<int>(random() % 12));
+            const int y1 = std::min(h, y0 + 2 + static_cast<int>(random() % 10));
+            const unsigned char value = i % 3 == 2 ? 0 : 255;  // some rectangles cut black into others
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) setPixel(image, w, x, y, value, value, value);
+            }
+        }
+        FilterRun run;
+        ASSERT_TRUE(run.start(image.data(), w, h));
+        ASSERT_TRUE(run.regions().ensureThickness(run));
+        const std::vector<std::uint32_t> distances = plainDistances(run);
+        const std::size_t labels = run.nextLabel();
+        std::vector<std::uint32_t> thickness(labels, 0), ridgeSum(labels, 0), ridges(labels, 0);
+        for (int y = 1; y < h - 1; ++y) {
+            for (int x = 1; x < w - 1; ++x) {
+                const std::uint32_t label = run.labelAt(x, y);
+                thickness[label] = std::max(thickness[label], distances[static_cast<std::size_t>(y) * w + x]);
+            }
+        }
+        for (int y = 1; y < h - 1; ++y) {
+            for (int x = 1; x < w - 1; ++x) {
+                const std::uint32_t label = run.labelAt(x, y);
+                const std::uint32_t d = distances[static_cast<std::size_t>(y) * w + x];
+                if (label == 0 || thickness[label] <= 3) continue;
+                bool ridge = true;
+                for (int v = y - 1; v <= y + 1; ++v) {
+                    for (int u = x - 1; u <= x + 1; ++u) {
+                        ridge = ridge && distances[static_cast<std::size_t>(v) * w + u] <= d;
+                    }
+                }
+                if (!ridge) continue;
+                ridgeSum[label] += d * 100 / thickness[label];
+                ++ridges[label];
+            }
+        }
+        for (std::uint32_t label : run.blobs()) {
+            SCOPED_TRACE(std::to_string(round) + " blob " + std::to_string(label));
+            EXPECT_EQ(run.record(label).thickness, thickness[label]);
+            const std::uint32_t mean = ridges[label] == 0 ? 0 : ridgeSum[label] / ridges[label];
+            EXPECT_EQ(run.record(label).ridgeRatio, static_cast<std::int32_t>(mean));
+        }
+    }
 }
 
 TEST(BlobFilterThickness, WeightsStayWithinOneWhenTheBlobIsThickerThanTheImageIsWide) {
