@@ -159,6 +159,89 @@ TEST(BlobFilterHoles, GradedHoleCriteriaChangeNothingWhenNoBlobHasAHole) {
     }
 }
 
+// A random picture of overlapping rectangles: white frames around black, some with a grey dot
+// inside, and solid grey blocks.
+Pixels randomRectangles(std::mt19937& random, int w, int h) {
+    Pixels image(static_cast<std::size_t>(w) * h * 3, 0);
+    auto fill = [&](int x0, int y0, int x1, int y1, unsigned char value) {
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y) {
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) setPixel(image, w, x, y, value, value, value);
+        }
+    };
+    for (int i = 0; i < 6; ++i) {
+        const int x0 = static_cast<int>(random() % w), y0 = static_cast<int>(random() % h);
+        const int x1 = x0 + 3 + static_cast<int>(random() % 12), y1 = y0 + 3 + static_cast<int>(random() % 10);
+        if (i % 3 == 2) {
+            fill(x0, y0, x1, y1, 128);
+            continue;
+        }
+        const int wall = 1 + static_cast<int>(random() % 2);
+        fill(x0, y0, x1, y1, 255);
+        fill(x0 + wall, y0 + wall, x1 - wall, y1 - wall, 0);
+        if (i % 2 == 0) fill((x0 + x1) / 2, (y0 + y1) / 2, (x0 + x1) / 2 + 1, (y0 + y1) / 2 + 1, 128);
+    }
+    return image;
+}
+
+TEST(BlobFilterHoles, HolesAndOuterBlobsAgreeWithFloodFillsOnRandomImages) {
+    std::mt19937 random(9);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const int w = 8 + static_cast<int>(random() % 24), h = 8 + static_cast<int>(random() % 16);
+        Pixels image = randomRectangles(random, w, h);
+        FilterRun run;
+        ASSERT_TRUE(run.start(image.data(), w, h));
+        ASSERT_TRUE(run.regions().ensureHoles(run));
+        // Flood every black region (8-connected, frame included) in scan order.
+        std::vector<int> region(static_cast<std::size_t>(w) * h, -1);
+        std::vector<std::uint32_t> holeCount(run.nextLabel(), 0), holeArea(run.nextLabel(), 0);
+        std::vector<bool> outer(run.nextLabel(), false);
+        int regions = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (run.labelAt(x, y) != 0 || region[static_cast<std::size_t>(y) * w + x] >= 0) continue;
+                std::vector<std::pair<int, int>> stack = {{x, y}}, pixels;
+                region[static_cast<std::size_t>(y) * w + x] = regions;
+                bool open = false;
+                while (!stack.empty()) {
+                    const auto [px, py] = stack.back();
+                    stack.pop_back();
+                    pixels.push_back({px, py});
+                    open = open || px <= 1 || py <= 1 || px >= w - 2 || py >= h - 2;
+                    for (int v = std::max(0, py - 1); v <= std::min(h - 1, py + 1); ++v) {
+                        for (int u = std::max(0, px - 1); u <= std::min(w - 1, px + 1); ++u) {
+                            int& mark = region[static_cast<std::size_t>(v) * w + u];
+                            if (run.labelAt(u, v) == 0 && mark < 0) {
+                                mark = regions;
+                                stack.push_back({u, v});
+                            }
+                        }
+                    }
+                }
+                ++regions;
+                for (const auto& [px, py] : pixels) {
+                    for (int v = std::max(0, py - 1); v <= std::min(h - 1, py + 1); ++v) {
+                        for (int u = std::max(0, px - 1); u <= std::min(w - 1, px + 1); ++u) {
+                            if (open) outer[run.labelAt(u, v)] = true;
+                        }
+                    }
+                }
+                if (open) continue;
+                const std::uint32_t owner = run.labelAt(x - 1, y);  // (x, y) is the region's first pixel
+                ++holeCount[owner];
+                holeArea[owner] += static_cast<std::uint32_t>(pixels.size());
+            }
+        }
+        ASSERT_TRUE(run.regions().ensureOuter(run));
+        for (std::uint32_t label : run.blobs()) {
+            SCOPED_TRACE(label);
+            EXPECT_EQ(run.record(label).holeCount, holeCount[label]);
+            EXPECT_EQ(run.record(label).holeArea, holeArea[label]);
+            EXPECT_EQ(run.regions().isOuter(label), outer[label]);
+        }
+    }
+}
+
 // A ring around a grey blob, and two dots outside it.
 const std::vector<std::string> kNested = {
     ".............",
@@ -275,16 +358,7 @@ TEST(BlobFilterThickness, ChamferPassesAgreeWithThePlainDistancesOnRandomImages)
     std::mt19937 random(5);
     for (int round = 0; round < 20; ++round) {
         const int w = 8 + static_cast<int>(random() % 24), h = 8 + static_cast<int>(random() % 16);
-        Pixels image(static_cast<std::size_t>(w) * h * 3, 0);
-        for (int i = 0; i < 6; ++i) {
-            const int x0 = static_cast<int>(random() % w), y0 = static_cast<int>(random() % h);
-            const int x1 = std::min(w, x0 + 2 + static_cast<int>(random() % 12));
-            const int y1 = std::min(h, y0 + 2 + static_cast<int>(random() % 10));
-            const unsigned char value = i % 3 == 2 ? 0 : 255;  // some rectangles cut black into others
-            for (int y = y0; y < y1; ++y) {
-                for (int x = x0; x < x1; ++x) setPixel(image, w, x, y, value, value, value);
-            }
-        }
+        Pixels image = randomRectangles(random, w, h);
         FilterRun run;
         ASSERT_TRUE(run.start(image.data(), w, h));
         ASSERT_TRUE(run.regions().ensureThickness(run));
