@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "modules/blob/blob_filter.h"
 #include "modules/blob/filter/criteria.h"
 #include "modules/blob/filter/filter_run.h"
 #include "modules/blob/filter/region_measures.h"
@@ -280,6 +281,31 @@ TEST(BlobFilterInnerOuter, BlobInAHoleIsInnerAndTheBlobsGivenZeroAreErased) {
                 EXPECT_EQ(scene.run.labelAt(x, y), stays ? label : 0u) << x << "," << y;
                 EXPECT_EQ(pixelAt(scene.image, scene.width, x, y), stays ? pixelAt(before, scene.width, x, y) : 0u)
                     << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(BlobFilterInnerOuter, ErasedBlobsAreNotCountedWhateverTheThresholds) {
+    struct Case {
+        const char* invert;
+        int count;
+        bool greyStays;
+    };
+    // Inverted, the threshold would let exactly the erased blobs through.
+    for (const Case& c : {Case{"FALSE", 1, true}, Case{"TRUE", 0, false}}) {
+        SCOPED_TRACE(c.invert);
+        ModuleRunner runner(modules::BlobFilterCoreDefinition, "Blob_Filter");
+        runner.set("filters/tab/filter/filter_id", 59);
+        runner.set("filters/tab/filter/invert_threshold", c.invert);
+        Pixels image = picture(kNested);
+        ASSERT_EQ(runner.run(image, 13, 9), 1);
+        EXPECT_EQ(variableInt("BLOB_FILTER_START_COUNT"), 4);
+        EXPECT_EQ(variableInt("BLOB_COUNT"), c.count);
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 13; ++x) {
+                const bool grey = x == 4 && y == 4;
+                EXPECT_EQ(pixelAt(image, 13, x, y), grey && c.greyStays ? 0x808080u : 0u) << x << "," << y;
             }
         }
     }
