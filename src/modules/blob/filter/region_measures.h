@@ -15,8 +15,9 @@ namespace oc::blob {
 
 class FilterRun;
 
-// One neighbour of a blob: the other blob's label, the number of adjacent pixel pairs found and
-// the smallest chamfer distance met at them (3 per straight pixel step).
+// One neighbour of a blob: the other blob's label, the number of adjacent pixel pairs found where
+// their zones meet, and the smallest chamfer distance (3 per straight pixel step) of the background
+// pixels of those pairs: about half the gap between the two blobs.
 struct NeighbourContact {
     std::uint32_t other = 0;
     std::uint32_t contacts = 0;
