@@ -1,11 +1,52 @@
 #include "modules/blob/filter/region_measures.h"
 
+#include <algorithm>
+#include <new>
+
+#include "modules/blob/filter/filter_spec.h"
+
 namespace oc::blob {
 
-void RegionMeasures::invalidate() {}
+void RegionMeasures::invalidate() {
+    blackRegionsMade_ = false;
+    thicknessMade_ = false;
+    holes_.clear();
+    largestHoleCount_ = 0;
+    listedLabels_ = 0;
+}
 
-void RegionMeasures::findNeighbours(FilterRun&, int) {}
+// Per-pixel buffers follow the image size; per-label tables are sized once for the label limit.
+bool RegionMeasures::allocatePixels(std::size_t pixels) {
+    try {
+        if (outer_.size() != kFilterRecords) {
+            regionArea_.resize(kFilterRecords);
+            regionOwner_.resize(kFilterRecords);
+            regionOpen_.resize(kFilterRecords);
+            outer_.resize(kFilterRecords);
+            ridgeSum_.resize(kFilterRecords);
+            ridgeCount_.resize(kFilterRecords);
+            seed_.resize(kFilterRecords);
+            listStart_.resize(kFilterRecords + 1);
+            holes_.reserve(kFilterRecords);
+        }
+        mask_.resize(pixels);
+        zones_.resize(pixels);
+        distances_.resize(pixels);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
 
-std::span<const NeighbourContact> RegionMeasures::neighboursOf(std::uint32_t) const { return {}; }
+std::vector<std::uint8_t>& RegionMeasures::clearedBlobFlags(std::uint32_t labels) {
+    if (flags_.size() < kFilterRecords) flags_.resize(kFilterRecords);
+    std::fill(flags_.begin(), flags_.begin() + std::min<std::size_t>(labels, flags_.size()), 0);
+    return flags_;
+}
+
+std::span<const NeighbourContact> RegionMeasures::neighboursOf(std::uint32_t label) const {
+    if (label >= listedLabels_) return {};
+    return {entries_.data() + listStart_[label], listStart_[label + 1] - listStart_[label]};
+}
 
 }  // namespace oc::blob
