@@ -247,6 +247,27 @@ TEST(BlobFilterOutline, NearestAndFurthestAgainstAPoint) {
     }
 }
 
+TEST(BlobFilterOutline, NearestAndFurthestAgainstTheBlobsOfATab) {
+    // A, B and C in a row; B is close to A and far from C. Tab 1 keeps only B.
+    Started s({"....................", ".##...##........##..", "....................", "...................."});
+    const std::uint32_t a = s.run.labelAt(1, 1), b = s.run.labelAt(6, 1), c = s.run.labelAt(16, 1);
+    s.run.setTab(1);
+    s.run.drop(a);
+    s.run.drop(c);
+    s.run.setTab(0);
+    s.rate(25, {{"object_coord", "o1"}});
+    EXPECT_FLOAT_EQ(s.run.weight(a), 1.0f);
+    EXPECT_GT(s.run.weight(c), 0.0f);
+    EXPECT_LT(s.run.weight(c), 1.0f);
+    EXPECT_FLOAT_EQ(s.run.weight(b), 0.0f);  // its neighbours are not on tab 1
+    s.rate(17, {{"object_coord", "o1"}});
+    EXPECT_FLOAT_EQ(s.run.weight(c), 1.0f);
+    EXPECT_LT(s.run.weight(a), 1.0f);
+    EXPECT_FLOAT_EQ(s.run.weight(b), 0.0f);
+    // A tab outside 0 ... 5 keeps no blob: nobody has a distance.
+    EXPECT_EQ(s.rate(25, {{"object_coord", "o7"}}), (std::vector<float>{0.0f, 0.0f, 0.0f}));
+}
+
 TEST(BlobFilterOutline, TouchesAnotherSeesDifferentlyColouredNeighbours) {
     Started s({"..........", ".##g......", ".##g...##.", "....g..##.", "..........", ".....#....", ".........."});
     // Blobs in first-pixel order: the white square, the grey column with the grey pixel at its

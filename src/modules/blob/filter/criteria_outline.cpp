@@ -217,7 +217,7 @@ void rateAgainstTab(FilterRun& run, int tab, bool nearest) {
         return;
     }
     RegionMeasures& regions = run.regions();
-    regions.findNeighbours(run, tab);
+    if (!regions.findNeighbours(run, tab)) return;  // out of memory: no blob rated
     std::vector<float>& scores = run.outlines().scores();
     const auto& kept = run.keptBlobs();  // gathered after the zones, which gather their own
     for (const std::uint32_t label : kept) {
