@@ -150,15 +150,15 @@ TEST_F(ImageCriteria, TextureCriteriaOfSmallBlobs) {
     }
 }
 
-// Two 9 x 8 blobs of column stripes with steps of 10 and 3 grey levels, and a 3-pixel line. A
+// Two 9 x 8 blobs of column stripes with steps of 10 and 4 grey levels, and a 3-pixel line. A
 // stripe blob has 176 pairs across stripes (64 left, 56 up-left, 56 up-right), so R = 528 x step:
-// R / A = 73.33 (73) and 22; the line has R / A = 30 or, with `roughLine`, 510.
+// R / A = 73.33 (73) and 29.33 (29); the line has R / A = 30 or, with `roughLine`, 510.
 Scene stripes(bool roughLine) {
     Scene scene(25, 10);
     scene.blob(1, 1, 9, 8);
     scene.shade(1, 1, 9, 8, [](int column, int) { return column % 2 == 0 ? 0 : 10; });
     scene.blob(11, 1, 9, 8);
-    scene.shade(11, 1, 9, 8, [](int column, int) { return column % 2 == 0 ? 0 : 3; });
+    scene.shade(11, 1, 9, 8, [](int column, int) { return column % 2 == 0 ? 0 : 4; });
     scene.blob(21, 1, 3, 1);
     scene.paint(21, 1, 0);
     if (roughLine) {
@@ -171,12 +171,13 @@ Scene stripes(bool roughLine) {
 }
 
 TEST_F(ImageCriteria, RoughestAndSmoothestScaleByTheBlobsOfMoreThan64Pixels) {
-    const double rough = 5280.0 / 72;  // 73.33
-    expectWeights(rate(stripes(false), 78), {73 / rough, 22 / rough, 30 / rough});
-    expectWeights(rate(stripes(false), 79), {22.0 / 73, 22.0 / 22, 22.0 / 30});
-    // The small line, rougher than every large blob, is held at 1; and it is no smoother than M_min.
-    expectWeights(rate(stripes(true), 78), {73 / rough, 22 / rough, 1.0});
-    expectWeights(rate(stripes(true), 79), {22.0 / 73, 1.0, 22.0 / 510});
+    const double rough = 5280.0 / 72;   // 73.33
+    const double smooth = 2112.0 / 72;  // 29.33: the smoothest blob's own 29.33 / 29 is held at 1
+    expectWeights(rate(stripes(false), 78), {73 / rough, 29 / rough, 30 / rough});
+    expectWeights(rate(stripes(false), 79), {smooth / 73, 1.0, smooth / 30});
+    // The small line, rougher than every large blob, is held at 1.
+    expectWeights(rate(stripes(true), 78), {73 / rough, 29 / rough, 1.0});
+    expectWeights(rate(stripes(true), 79), {smooth / 73, 1.0, smooth / 510});
 }
 
 TEST_F(ImageCriteria, TextureWeightsStayWithinZeroAndOne) {
