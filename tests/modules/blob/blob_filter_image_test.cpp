@@ -301,6 +301,25 @@ TEST_F(ImageCriteria, CenterMeanRatioComparesTheCentreWithTheMeanAgainstRatio) {
     expectWeights(rate(scene, 127, {{"ratio", "1"}}), {1 / q, 1.0});
 }
 
+TEST_F(ImageCriteria, TheModuleKeepsTheBlobsItsImageCriterionRatesBest) {
+    Scene scene(8, 3);
+    scene.blob(1, 1, 2, 1);
+    scene.paint(1, 1, 0, 0, 255);  // fully saturated: weight 1
+    scene.paint(2, 1, 0, 0, 255);
+    scene.blob(4, 1, 2, 1);
+    scene.paint(4, 1, 90, 90, 90);  // grey: weight 0
+    scene.paint(5, 1, 90, 90, 90);
+    storeMarkedImage(kImageName, scene.image.data(), scene.width, scene.height);
+    testing::ModuleRunner module(modules::BlobFilterCoreDefinition, "Blob_Filter");
+    module.set("filters/tab/filter/filter_id", 120);
+    module.set("filters/tab/filter/image", kImageName);
+    Pixels mask = scene.mask;
+    EXPECT_EQ(module.run(mask, scene.width, scene.height), 1);
+    EXPECT_EQ(testing::variableInt("BLOB_COUNT"), 1);
+    EXPECT_NE(testing::pixelAt(mask, scene.width, 1, 1), 0u);
+    EXPECT_EQ(testing::pixelAt(mask, scene.width, 4, 1), 0u);
+}
+
 // ---- A missing image or one of another size -----------------------------------------------------
 
 TEST_F(ImageCriteria, AnImageOfAnotherSizeIsReportedOncePerModuleAndRatesNothing) {
