@@ -62,8 +62,8 @@ int intensitySum(const unsigned char* image, std::size_t i) {
 
 int grey(const unsigned char* image, std::size_t i) { return intensitySum(image, i) / 3; }
 
-// Zeroes one entry per label of the run. Buffers only grow, so a later run with no more labels
-// allocates nothing.
+// Zeroes one entry per label of the run. The buffers are per thread (filters on different threads
+// never share one) and only grow, so a later run with no more labels allocates nothing.
 template <class T>
 void resetPerLabel(std::vector<T>& buffer, const FilterRun& run) {
     buffer.assign(run.nextLabel(), T{});
@@ -133,7 +133,7 @@ void rateRelativeToBest(FilterRun& run, Score&& score) {
 void rateSaturation(FilterRun& run, FilterSpec& filter) {
     const unsigned char* image = run.namedImage(filter, kSaturationMessage);
     if (image == nullptr) return;
-    static std::vector<double> sums;
+    thread_local std::vector<double> sums;
     resetPerLabel(sums, run);
     forEachBlobPixel(run, [&](std::uint32_t label, std::size_t i) {
         const unsigned char* p = image + 3 * i;
@@ -153,8 +153,8 @@ void rateSaturation(FilterRun& run, FilterSpec& filter) {
 // passes: the sums, then the deviations from the means.
 template <std::size_t N, class Values>
 const std::vector<std::uint64_t>& absoluteDeviations(const FilterRun& run, const unsigned char* image, Values values) {
-    static std::vector<std::array<std::uint64_t, N>> means;
-    static std::vector<std::uint64_t> deviations;
+    thread_local std::vector<std::array<std::uint64_t, N>> means;
+    thread_local std::vector<std::uint64_t> deviations;
     resetPerLabel(means, run);
     resetPerLabel(deviations, run);
     forEachBlobPixel(run, [&](std::uint32_t label, std::size_t i) {
@@ -206,7 +206,7 @@ void rateColorVariance(FilterRun& run, FilterSpec& filter) {
 // The texture sum R of every blob: for each pair of 8-neighbours within the blob, the sum of the
 // absolute differences of their three bytes.
 const std::vector<std::uint64_t>& textureSums(const FilterRun& run, const unsigned char* image) {
-    static std::vector<std::uint64_t> sums;
+    thread_local std::vector<std::uint64_t> sums;
     resetPerLabel(sums, run);
     forEachNeighbourPair(run, [&](std::uint32_t label, std::size_t i, std::size_t j) {
         const unsigned char* p = image + 3 * i;
@@ -310,7 +310,7 @@ void rateContrast(FilterRun& run, FilterSpec& filter) {
         std::uint64_t squares = 0;
         std::uint64_t pairs = 0;
     };
-    static std::vector<Sums> sums;
+    thread_local std::vector<Sums> sums;
     resetPerLabel(sums, run);
     forEachNeighbourPair(run, [&](std::uint32_t label, std::size_t i, std::size_t j) {
         const int step = grey(image, i) - grey(image, j);
@@ -350,8 +350,8 @@ const std::vector<MeanStep>& meanSteps(const FilterRun& run, const unsigned char
         std::uint64_t countX = 0;
         std::uint64_t countY = 0;
     };
-    static std::vector<Sums> sums;
-    static std::vector<MeanStep> means;
+    thread_local std::vector<Sums> sums;
+    thread_local std::vector<MeanStep> means;
     resetPerLabel(sums, run);
     resetPerLabel(means, run);
     const std::uint32_t* labels = run.labels();
@@ -411,7 +411,7 @@ struct Tensor {
 };
 
 const std::vector<Tensor>& structureTensors(const FilterRun& run, const unsigned char* image) {
-    static std::vector<Tensor> tensors;
+    thread_local std::vector<Tensor> tensors;
     resetPerLabel(tensors, run);
     const std::uint32_t* labels = run.labels();
     const auto width = static_cast<std::size_t>(run.width());
@@ -478,7 +478,7 @@ struct EdgeContrasts {
 };
 
 const std::vector<EdgeContrasts>& edgeContrasts(const FilterRun& run, const unsigned char* image) {
-    static std::vector<EdgeContrasts> edges;
+    thread_local std::vector<EdgeContrasts> edges;
     resetPerLabel(edges, run);
     const std::uint32_t* labels = run.labels();
     const auto width = static_cast<std::size_t>(run.width());
@@ -536,9 +536,9 @@ std::size_t colorBin(const unsigned char* image, std::size_t i) {
 void rateAverageHistogram(FilterRun& run, FilterSpec& filter) {
     const unsigned char* image = run.namedImage(filter, kHistogramMessage);
     if (image == nullptr) return;
-    static std::vector<double> share;   // 1 ÷ area for a kept blob, else 0
-    static std::vector<double> scores;
-    static std::array<double, 4096> average;
+    thread_local std::vector<double> share;   // 1 ÷ area for a kept blob, else 0
+    thread_local std::vector<double> scores;
+    thread_local std::array<double, 4096> average;
     resetPerLabel(share, run);
     resetPerLabel(scores, run);
     average.fill(0.0);
@@ -559,7 +559,7 @@ void rateAverageHistogram(FilterRun& run, FilterSpec& filter) {
 void rateCenterMeanRatio(FilterRun& run, FilterSpec& filter) {
     const unsigned char* image = run.namedImage(filter, kCenterMeanRatioMessage);
     if (image == nullptr) return;
-    static std::vector<std::uint64_t> sums;
+    thread_local std::vector<std::uint64_t> sums;
     resetPerLabel(sums, run);
     forEachBlobPixel(run, [&](std::uint32_t label, std::size_t i) {
         sums[label] += static_cast<std::uint64_t>(intensitySum(image, i));
