@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/module_definition.h"
+#include "modules/blob/filter/filter_run.h"
+#include "modules/blob/filter/region_measures.h"
 #include "modules/definitions.h"
 #include "vars/variable_store.h"
 
@@ -85,5 +87,30 @@ void BM_BlobFilterFiveFilters(benchmark::State& state) {
     state.counters["kept"] = oc::variableStore().getInt("BLOB_COUNT");
 }
 BENCHMARK(BM_BlobFilterFiveFilters)->Unit(benchmark::kMillisecond);
+
+// The start of a run alone: labelling, resolving the labels and gathering the sums.
+void BM_BlobFilterStartRun(benchmark::State& state) {
+    const std::vector<unsigned char> original = blobFrame();
+    std::vector<unsigned char> image(original.size());
+    oc::blob::FilterRun run;
+    for (auto _ : state) {
+        std::memcpy(image.data(), original.data(), original.size());
+        run.start(image.data(), kWidth, kHeight);
+        benchmark::DoNotOptimize(run.labels());
+    }
+}
+BENCHMARK(BM_BlobFilterStartRun)->Unit(benchmark::kMillisecond);
+
+// The neighbour zones and contacts of every blob, made anew at each iteration.
+void BM_BlobFilterNeighbourZones(benchmark::State& state) {
+    std::vector<unsigned char> image = blobFrame();
+    oc::blob::FilterRun run;
+    run.start(image.data(), kWidth, kHeight);
+    for (auto _ : state) {
+        run.regions().findNeighbours(run);
+        benchmark::DoNotOptimize(run.regions().neighboursOf(1).data());
+    }
+}
+BENCHMARK(BM_BlobFilterNeighbourZones)->Unit(benchmark::kMillisecond);
 
 }  // namespace

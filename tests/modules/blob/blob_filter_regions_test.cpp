@@ -1,8 +1,10 @@
 // Blob filter criteria drawn from holes, inner/outer blobs, thickness and neighbour contacts.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modules/blob/blob_filter.h"
@@ -494,6 +496,109 @@ TEST(BlobFilterNeighbours, OnlyBlobsKeptOnTheTabsGiveZonesAndTheyAreMadeAnew) {
     // A tab outside 0 ... 5 keeps no blob.
     ASSERT_TRUE(regions.findNeighbours(scene.run, 6));
     EXPECT_EQ(regions.neighboursOf(a)[0].other, c);
+}
+
+struct PlainContact {
+    std::uint32_t contacts = 0;
+    std::uint32_t distance = 0xFFFFFFFFu;
+};
+using PlainContacts = std::map<std::pair<std::uint32_t, std::uint32_t>, PlainContact>;
+
+// Neighbour zones and contacts worked out the plain way: both chamfer passes pixel by pixel, each
+// pixel taking the first strictly shorter way among the pixel before it and the three pixels of the
+// row before, in the pass's order; then every pair of 8-adjacent pixels inside the frame compared.
+PlainContacts plainContacts(const FilterRun& run, const std::vector<std::uint8_t>& seed) {
+    const int w = run.width(), h = run.height();
+    std::vector<std::uint32_t> distance(static_cast<std::size_t>(w) * h), zone(distance.size());
+    auto at = [w](int x, int y) { return static_cast<std::size_t>(y) * w + x; };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool frame = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            const std::uint32_t label = run.labelAt(x, y);
+            zone[at(x, y)] = !frame && seed[label] != 0 ? label : 0;
+            distance[at(x, y)] = frame ? 10000 : seed[label] != 0 ? 0 : 1u << 30;
+        }
+    }
+    auto pass = [&](int x, int y, int side) {  // side 1: forward from the row above; -1: backward
+        std::uint32_t& best = distance[at(x, y)];
+        if (best == 0) return;
+        const int ways[4][3] = {{-side, 0, 3}, {-side, -side, 4}, {0, -side, 3}, {side, -side, 4}};
+        for (const auto& way : ways) {
+            const std::uint32_t through = distance[at(x + way[0], y + way[1])] + static_cast<std::uint32_t>(way[2]);
+            if (through >= best) continue;
+            best = through;
+            zone[at(x, y)] = zone[at(x + way[0], y + way[1])];
+        }
+    };
+    for (int y = 1; y < h - 1; ++y) {
+        for (int x = 1; x < w - 1; ++x) pass(x, y, 1);
+    }
+    for (int y = h - 2; y >= 1; --y) {
+        for (int x = w - 2; x >= 1; --x) pass(x, y, -1);
+    }
+    PlainContacts contacts;
+    for (int y = 1; y < h - 1; ++y) {
+        for (int x = 1; x < w - 1; ++x) {
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 1}, std::pair{0, 1}, std::pair{1, 1}}) {
+                const int u = x + dx, v = y + dy;
+                if (u < 1 || u > w - 2 || v > h - 2) continue;
+                const std::uint32_t a = zone[at(x, y)], b = zone[at(u, v)];
+                const std::uint32_t da = distance[at(x, y)], db = distance[at(u, v)];
+                if (a == 0 || b == 0 || a == b || (da == 0 && db == 0)) continue;
+                PlainContact& contact = contacts[{std::min(a, b), std::max(a, b)}];
+                ++contact.contacts;
+                contact.distance = std::min(contact.distance, da == 0 ? db : db == 0 ? da : std::min(da, db));
+            }
+        }
+    }
+    return contacts;
+}
+
+// Random pictures: rectangles, or noise of white, grey and black pixels (many small blobs meeting
+// at equal distances). Some blobs are dropped from the tab; zones grow from the rest, or from every
+// blob when tab 0 (which keeps them all) is added.
+TEST(BlobFilterNeighbours, ContactsAgreeWithThePlainPassesOnRandomImages) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+        const int w = 5 + static_cast<int>(random() % 40), h = 5 + static_cast<int>(random() % 24);
+        Pixels image = randomRectangles(random, w, h);
+        if (round % 2 == 1) {
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const unsigned char value = random() % 2 == 0 ? 0 : random() % 2 == 0 ? 255 : 128;
+                    setPixel(image, w, x, y, value, value, value);
+                }
+            }
+        }
+        FilterRun run;
+        ASSERT_TRUE(run.start(image.data(), w, h));
+        run.setTab(1);
+        for (std::uint32_t label : run.blobs()) {
+            if (random() % 3 == 0) run.drop(label);
+        }
+        for (int otherTab : {-1, 0}) {
+            std::vector<std::uint8_t> seed(run.nextLabel(), 0);
+            for (std::uint32_t label : run.blobs()) seed[label] = run.isKept(label) || run.isKeptOn(label, otherTab);
+            const PlainContacts expected = plainContacts(run, seed);
+            ASSERT_TRUE(run.regions().findNeighbours(run, otherTab));
+            for (std::uint32_t label : run.blobs()) {
+                SCOPED_TRACE(std::to_string(round) + " tab " + std::to_string(otherTab) + " blob " + std::to_string(label));
+                std::vector<blob::NeighbourContact> wanted;
+                for (const auto& [pair, contact] : expected) {
+                    if (pair.first == label) wanted.push_back({pair.second, contact.contacts, contact.distance});
+                    if (pair.second == label) wanted.push_back({pair.first, contact.contacts, contact.distance});
+                }
+                std::sort(wanted.begin(), wanted.end(), [](const auto& a, const auto& b) { return a.other < b.other; });
+                const auto found = run.regions().neighboursOf(label);
+                ASSERT_EQ(found.size(), wanted.size());
+                for (std::size_t i = 0; i < wanted.size(); ++i) {
+                    EXPECT_EQ(found[i].other, wanted[i].other);
+                    EXPECT_EQ(found[i].contacts, wanted[i].contacts);
+                    EXPECT_EQ(found[i].distance, wanted[i].distance);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // zones grown from the kept blobs.
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <new>
 
 #include "modules/blob/filter/filter_run.h"
@@ -17,51 +18,83 @@ constexpr std::uint32_t kUnreached = 1u << 30;   // above any distance a pass ca
 constexpr std::uint32_t kThicknessEdge = 1000;   // the image edge is no black pixel
 constexpr std::uint32_t kNeighbourEdge = 10000;  // the image edge is no seed
 
-// One pass of the 3-4 chamfer along row y inside the frame, in the direction `side` (1 rightwards,
-// -1 leftwards): each pixel takes the shortest way through the pixel before it in the row and its
-// three neighbours in row `otherY`, which the same pass made before. With kCarryZones it also takes
-// the zone of the neighbour it came through. The pixel before stays in registers.
-template <bool kCarryZones>
+// All ones for true, 0 for false; and `a` where the mask is set, else `b`.
+constexpr std::uint32_t maskOf(bool condition) { return 0u - static_cast<std::uint32_t>(condition); }
+constexpr std::uint32_t pick(std::uint32_t mask, std::uint32_t a, std::uint32_t b) { return (a & mask) | (b & ~mask); }
+
+// Where a pixel's best way comes from, before the zones are taken.
+constexpr std::uint32_t kFromBefore = 0;
+constexpr std::uint32_t kFromStraight = 1;
+constexpr std::uint32_t kFromAfter = 2;
+constexpr std::uint32_t kFromOwn = 3;
+
+// One pass of the 3-4 chamfer along row y inside the frame, in the direction kSide (1 rightwards
+// from row y - 1, -1 leftwards from row y + 1): each pixel takes the shortest way through the pixel
+// before it in the row and its three neighbours in the other row, which the same pass made before;
+// with kCarryZones it also takes the zone of the neighbour it came through. On equal ways the pixel
+// keeps its own, then takes the pixel before, then the other row's neighbours in the pass's order.
+//
+// The other row's part is independent per pixel, so it is worked out first for the whole row into
+// `scratch` (3 x width entries): the better of the pixel's own distance and the other row's ways,
+// its zone, and the limit below which the way through the pixel before wins. Only the pixel before
+// is then left to walk along the row.
+template <bool kCarryZones, std::ptrdiff_t kSide>
 void sweepRow(std::uint32_t* distance, std::uint32_t* zones, std::ptrdiff_t w, std::ptrdiff_t y,
-              std::ptrdiff_t otherY, std::ptrdiff_t side) {
+              std::uint32_t* scratch) {
     std::uint32_t* row = distance + y * w;
-    const std::uint32_t* other = distance + otherY * w;
+    const std::uint32_t* other = distance + (y - kSide) * w;
     std::uint32_t* zoneRow = kCarryZones ? zones + y * w : nullptr;
-    const std::uint32_t* zoneOther = kCarryZones ? zones + otherY * w : nullptr;
-    const std::ptrdiff_t start = side > 0 ? 1 : w - 2;  // the pixel after the frame column
-    std::uint32_t previous = row[start - side];
-    std::uint32_t previousZone = kCarryZones ? zoneRow[start - side] : 0;
-    for (std::ptrdiff_t x = start; x >= 1 && x <= w - 2; x += side) {
-        std::uint32_t best = row[x];
-        std::uint32_t zone = 0;
-        if constexpr (kCarryZones) zone = zoneRow[x];
-        if (best != 0) {
-            auto through = [&](std::uint32_t d, std::uint32_t step, std::uint32_t from) {
-                if (d + step < best) {
-                    best = d + step;
-                    zone = from;
-                }
-            };
-            auto zoneAt = [&](std::ptrdiff_t at) { return kCarryZones ? zoneOther[at] : 0u; };
-            through(previous, kStraight, previousZone);
-            through(other[x - side], kDiagonal, zoneAt(x - side));
-            through(other[x], kStraight, zoneAt(x));
-            through(other[x + side], kDiagonal, zoneAt(x + side));
-            row[x] = best;
-            if constexpr (kCarryZones) zoneRow[x] = zone;
+    const std::uint32_t* zoneOther = kCarryZones ? zones + (y - kSide) * w : nullptr;
+    std::uint32_t* best = scratch;
+    std::uint32_t* limit = scratch + w;
+    std::uint32_t* bestZone = scratch + 2 * w;
+    // Written with bit masks only, so that the compiler works on several pixels at once; the zone
+    // chosen is first noted as where it comes from, and taken in a second loop with fewer arrays.
+    for (std::ptrdiff_t x = 1; x <= w - 2; ++x) {
+        const std::uint32_t before = other[x - kSide] + kDiagonal;
+        const std::uint32_t straight = other[x] + kStraight;
+        const std::uint32_t after = other[x + kSide] + kDiagonal;
+        const std::uint32_t takeStraight = maskOf(straight < before);
+        const std::uint32_t firstWay = pick(takeStraight, straight, before);
+        const std::uint32_t takeAfter = maskOf(after < firstWay);
+        const std::uint32_t way = pick(takeAfter, after, firstWay);
+        const std::uint32_t own = row[x];
+        const std::uint32_t keepOwn = maskOf(own <= way);
+        best[x] = pick(keepOwn, own, way);
+        limit[x] = pick(keepOwn, own, way + 1);  // the pixel before wins ties with the other row
+        if constexpr (kCarryZones) {
+            bestZone[x] = pick(keepOwn, kFromOwn, pick(takeAfter, kFromAfter, pick(takeStraight, kFromStraight, kFromBefore)));
         }
-        previous = best;
-        previousZone = zone;
+    }
+    if constexpr (kCarryZones) {
+        for (std::ptrdiff_t x = 1; x <= w - 2; ++x) {
+            const std::uint32_t from = bestZone[x];
+            const std::uint32_t firstZone = pick(maskOf(from == kFromStraight), zoneOther[x], zoneOther[x - kSide]);
+            const std::uint32_t otherZone = pick(maskOf(from == kFromAfter), zoneOther[x + kSide], firstZone);
+            bestZone[x] = pick(maskOf(from == kFromOwn), zoneRow[x], otherZone);
+        }
+    }
+    const std::ptrdiff_t start = kSide > 0 ? 1 : w - 2;  // the pixel after the frame column
+    std::uint32_t previous = row[start - kSide];
+    std::uint32_t previousZone = kCarryZones ? zoneRow[start - kSide] : 0;
+    for (std::ptrdiff_t x = start; x >= 1 && x <= w - 2; x += kSide) {
+        const std::uint32_t through = previous + kStraight;
+        const std::uint32_t fromPrevious = maskOf(through < limit[x]);  // a mask: no branch to mispredict
+        previous = pick(fromPrevious, through, best[x]);
+        row[x] = previous;
+        if constexpr (kCarryZones) {
+            previousZone = pick(fromPrevious, previousZone, bestZone[x]);
+            zoneRow[x] = previousZone;
+        }
     }
 }
 
 // The 3-4 chamfer distance transform in two raster passes (forward, then backward) over the pixels
 // inside the one-pixel frame, whose distances stay as the caller set them. Pixels at distance 0
-// are sources. With kCarryZones every pixel ends with the zone of its nearest source.
-template <bool kCarryZones>
-void chamferPasses(std::uint32_t* distance, std::uint32_t* zones, int width, int height) {
-    for (std::ptrdiff_t y = 1; y < height - 1; ++y) sweepRow<kCarryZones>(distance, zones, width, y, y - 1, 1);
-    for (std::ptrdiff_t y = height - 2; y >= 1; --y) sweepRow<kCarryZones>(distance, zones, width, y, y + 1, -1);
+// are sources.
+void chamferPasses(std::uint32_t* distance, int width, int height, std::uint32_t* scratch) {
+    for (std::ptrdiff_t y = 1; y < height - 1; ++y) sweepRow<false, 1>(distance, nullptr, width, y, scratch);
+    for (std::ptrdiff_t y = height - 2; y >= 1; --y) sweepRow<false, -1>(distance, nullptr, width, y, scratch);
 }
 
 // Sets the outermost rows and columns to `edge`.
@@ -82,13 +115,13 @@ bool RegionMeasures::ensureThickness(FilterRun& run) {
     if (thicknessMade_) return true;
     const int width = run.width();
     const int height = run.height();
-    if (!allocatePixels(static_cast<std::size_t>(width) * height)) return false;
+    if (!allocatePixels(width, height)) return false;
     thicknessMade_ = true;
     const std::uint32_t* labels = run.labels();
     std::uint32_t* distance = distances_.data();
     for (std::size_t i = 0; i < distances_.size(); ++i) distance[i] = labels[i] == 0 ? 0 : kUnreached;
     setEdgeDistances(distance, width, height, kThicknessEdge);
-    chamferPasses<false>(distance, nullptr, width, height);
+    chamferPasses(distance, width, height, sweep_.data());
 
     const std::ptrdiff_t w = width;
     for (std::ptrdiff_t y = 1; y < height - 1; ++y) {
@@ -125,73 +158,104 @@ bool RegionMeasures::ensureThickness(FilterRun& run) {
 
 // ---- Neighbours -------------------------------------------------------------------------------
 
+// The zones are grown row by row: each row is seeded just before the forward pass sweeps it, and
+// the contacts of a row are gathered as soon as the backward pass has made it and the row below
+// final, so the image is walked twice instead of four times.
 bool RegionMeasures::findNeighbours(FilterRun& run, int otherTab) {
     listedLabels_ = 0;
     const int width = run.width();
     const int height = run.height();
-    if (!allocatePixels(static_cast<std::size_t>(width) * height)) return false;
-    seedNeighbourZones(run, otherTab);
-    chamferPasses<true>(distances_.data(), zones_.data(), width, height);
-    if (!findContacts(run)) return false;
+    if (!allocatePixels(width, height)) return false;
+    if (!preparePairs(run.nextLabel())) return false;
+    markSeeds(run, otherTab);
+    std::uint32_t* distance = distances_.data();
+    std::uint32_t* zones = zones_.data();
+    seedZoneRow(run, 0);
+    for (std::ptrdiff_t y = 1; y < height - 1; ++y) {
+        seedZoneRow(run, y);
+        sweepRow<true, 1>(distance, zones, width, y, sweep_.data());
+    }
+    seedZoneRow(run, height - 1);
+    for (std::ptrdiff_t y = height - 2; y >= 1; --y) {
+        sweepRow<true, -1>(distance, zones, width, y, sweep_.data());
+        if (!pairsFull_) findContactsOfRow(width, y);
+    }
+    // A full table keeps the pairs met first in raster order, whatever order the rows came in.
+    if (pairsFull_) {
+        clearPairs();
+        for (std::ptrdiff_t y = 1; y < height - 1; ++y) findContactsOfRow(width, y);
+    }
     listNeighbours(run.nextLabel());
     return true;
+}
+
+// The blobs whose pixels seed the zones: those kept on the current tab or on `otherTab`.
+void RegionMeasures::markSeeds(const FilterRun& run, int otherTab) {
+    std::fill(seed_.begin(), seed_.begin() + run.nextLabel(), 0);
+    for (std::uint32_t label : run.blobs()) {
+        seed_[label] = run.isKept(label) || run.isKeptOn(label, otherTab) ? 1 : 0;
+    }
 }
 
 // Pixels of the seed blobs start at distance 0 carrying their label; every other pixel (black or
 // of another blob) is background to be reached, the image's outermost rows and columns without a
 // label.
-void RegionMeasures::seedNeighbourZones(const FilterRun& run, int otherTab) {
-    for (std::uint32_t label = 0; label < run.nextLabel(); ++label) seed_[label] = 0;
-    for (std::uint32_t label : run.blobs()) {
-        seed_[label] = run.isKept(label) || run.isKeptOn(label, otherTab) ? 1 : 0;
+void RegionMeasures::seedZoneRow(const FilterRun& run, std::ptrdiff_t y) {
+    const std::ptrdiff_t w = run.width();
+    const std::uint32_t* labels = run.labels() + y * w;
+    std::uint32_t* zones = zones_.data() + y * w;
+    std::uint32_t* distance = distances_.data() + y * w;
+    if (y == 0 || y == run.height() - 1) {
+        std::fill(zones, zones + w, 0);
+        std::fill(distance, distance + w, kNeighbourEdge);
+        return;
     }
-    const std::uint32_t* labels = run.labels();
-    std::uint32_t* zones = zones_.data();
-    std::uint32_t* distance = distances_.data();
-    for (std::size_t i = 0; i < zones_.size(); ++i) {
-        const bool seed = seed_[labels[i]] != 0;
-        zones[i] = seed ? labels[i] : 0;
-        distance[i] = seed ? 0 : kUnreached;
+    for (std::ptrdiff_t x = 0; x < w; ++x) {
+        const bool seed = seed_[labels[x]] != 0;
+        zones[x] = seed ? labels[x] : 0;
+        distance[x] = seed ? 0 : kUnreached;
     }
-    setEdgeDistances(distance, run.width(), run.height(), kNeighbourEdge);
+    zones[0] = zones[w - 1] = 0;
+    distance[0] = distance[w - 1] = kNeighbourEdge;
 }
 
 // Every pair of 8-adjacent pixels of different zones, one of them background, is a contact of the
-// two zones' blobs. Each pixel pair is looked at once (right, lower-left, lower and lower-right of
-// each pixel). The distance met is that of the background pixel, the smaller of the two when both
-// are background: about half the gap between the blobs.
-bool RegionMeasures::findContacts(const FilterRun& run) {
-    if (!preparePairs(run.nextLabel())) return false;
-    const std::ptrdiff_t w = run.width();
-    const int height = run.height();
-    const std::uint32_t* zones = zones_.data();
-    const std::uint32_t* distance = distances_.data();
+// two zones' blobs. Each pixel pair is looked at once: the right, lower-left, lower and lower-right
+// neighbours of each pixel of row y. The distance met is that of the background pixel, the smaller
+// of the two when both are background: about half the gap between the blobs.
+void RegionMeasures::findContactsOfRow(std::ptrdiff_t w, std::ptrdiff_t y) {
+    const std::uint32_t* zones = zones_.data() + y * w;
+    const std::uint32_t* below = zones + w;
+    const std::uint32_t* distance = distances_.data() + y * w;
+    // Most pixels lie inside their zone: a branch-free sweep flags the few that meet another one
+    // ahead, and only those are looked at.
+    std::uint8_t* meets = meets_.data();
+    for (std::ptrdiff_t x = 1; x < w - 1; ++x) {
+        const std::uint32_t zone = zones[x];
+        const bool differs = (zones[x + 1] != zone) | (below[x - 1] != zone) | (below[x] != zone) | (below[x + 1] != zone);
+        meets[x] = zone != 0 && differs ? 1 : 0;
+    }
+    meets[w - 1] = 1;  // stops the search at the row's end
     const std::ptrdiff_t ahead[4] = {1, w - 1, w, w + 1};
-    for (std::ptrdiff_t y = 1; y < height - 1; ++y) {
-        for (std::ptrdiff_t i = y * w + 1; i < y * w + w - 1; ++i) {
-            const std::uint32_t zone = zones[i];
-            if (zone == 0) continue;
-            for (std::ptrdiff_t step : ahead) {
-                const std::ptrdiff_t j = i + step;
-                const std::uint32_t other = zones[j];
-                if (other == 0 || other == zone) continue;
-                const std::uint32_t a = distance[i];
-                const std::uint32_t b = distance[j];
-                if (a == 0 && b == 0) continue;  // two seed pixels: no background between them
-                addContact(zone, other, a == 0 ? b : b == 0 ? a : std::min(a, b));
-            }
+    for (std::ptrdiff_t x = 1;; ++x) {
+        x = static_cast<const std::uint8_t*>(std::memchr(meets + x, 1, static_cast<std::size_t>(w - x))) - meets;
+        if (x == w - 1) break;
+        const std::uint32_t zone = zones[x];
+        for (std::ptrdiff_t step : ahead) {
+            const std::uint32_t other = zones[x + step];
+            if (other == 0 || other == zone) continue;
+            const std::uint32_t a = distance[x];
+            const std::uint32_t b = distance[x + step];
+            if (a == 0 && b == 0) continue;  // two seed pixels: no background between them
+            addContact(zone, other, a == 0 ? b : b == 0 ? a : std::min(a, b));
         }
     }
-    return true;
 }
 
 // At most 5 pairs per label in use are recorded (so at most 10 list entries per label). The index
-// has at least twice as many slots as pairs, a power of two; slots used by the previous call are
-// emptied.
+// has at least twice as many slots as pairs, a power of two.
 bool RegionMeasures::preparePairs(std::uint32_t labels) {
-    for (const NeighbourPair& pair : pairs_) pairIndex_[pair.slot] = 0;
-    pairs_.clear();
-    lastPair_ = 0;
+    clearPairs();
     pairCap_ = 5 * static_cast<std::size_t>(labels > 0 ? labels - 1 : 0);
     const std::size_t slots = std::bit_ceil(std::max<std::size_t>(2 * pairCap_, 16));
     try {
@@ -205,6 +269,14 @@ bool RegionMeasures::preparePairs(std::uint32_t labels) {
         return false;
     }
     return true;
+}
+
+// Forgets the pairs found, emptying only the index slots they used.
+void RegionMeasures::clearPairs() {
+    for (const NeighbourPair& pair : pairs_) pairIndex_[pair.slot] = 0;
+    pairs_.clear();
+    lastPair_ = 0;
+    pairsFull_ = false;
 }
 
 void RegionMeasures::addContact(std::uint32_t a, std::uint32_t b, std::uint32_t distance) {
@@ -226,7 +298,10 @@ void RegionMeasures::addContact(std::uint32_t a, std::uint32_t b, std::uint32_t 
             slot = (slot + 1) & mask;
         }
         if (pair == nullptr) {
-            if (pairs_.size() >= pairCap_) return;  // the table is full: the contact is dropped
+            if (pairs_.size() >= pairCap_) {  // the table is full: the contact is dropped
+                pairsFull_ = true;
+                return;
+            }
             pairs_.push_back({low, high, 0, distance, static_cast<std::uint32_t>(slot)});
             pairIndex_[slot] = static_cast<std::uint32_t>(pairs_.size());
             pair = &pairs_.back();
@@ -238,6 +313,7 @@ void RegionMeasures::addContact(std::uint32_t a, std::uint32_t b, std::uint32_t 
 }
 
 // The lists per blob, each pair entered into both: counts, then start positions, then entries.
+// Each list is ordered by the other blob's label, whatever order the pairs were met in.
 void RegionMeasures::listNeighbours(std::uint32_t labels) {
     std::fill(listStart_.begin(), listStart_.begin() + labels + 1, 0);
     for (const NeighbourPair& pair : pairs_) {
@@ -254,6 +330,10 @@ void RegionMeasures::listNeighbours(std::uint32_t labels) {
     for (std::uint32_t label = labels; label > 0; --label) listStart_[label] = listStart_[label - 1];
     listStart_[0] = 0;
     listedLabels_ = labels;
+    for (std::uint32_t label = 1; label < labels; ++label) {
+        std::sort(entries_.begin() + listStart_[label], entries_.begin() + listStart_[label + 1],
+                  [](const NeighbourContact& a, const NeighbourContact& b) { return a.other < b.other; });
+    }
 }
 
 }  // namespace oc::blob

@@ -13,7 +13,7 @@ bool RegionMeasures::ensureOuter(FilterRun& run) { return measureBlackRegions(ru
 // One labelling of the black pixels serves both the holes and the outer blobs, once per run.
 bool RegionMeasures::measureBlackRegions(FilterRun& run) {
     if (blackRegionsMade_) return true;
-    if (!allocatePixels(static_cast<std::size_t>(run.width()) * run.height())) return false;
+    if (!allocatePixels(run.width(), run.height())) return false;
     blackRegionsMade_ = true;
     labelBlackRegions(run);
     markOpenRegions(run);

@@ -15,8 +15,9 @@ void RegionMeasures::invalidate() {
     listedLabels_ = 0;
 }
 
-// Per-pixel buffers follow the image size; per-label tables are sized once for the label limit.
-bool RegionMeasures::allocatePixels(std::size_t pixels) {
+// Per-pixel and per-row buffers follow the image size; per-label tables are sized once for the label limit.
+bool RegionMeasures::allocatePixels(int width, int height) {
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
     try {
         if (outer_.size() != kFilterRecords) {
             regionArea_.resize(kFilterRecords);
@@ -32,6 +33,8 @@ bool RegionMeasures::allocatePixels(std::size_t pixels) {
         mask_.resize(pixels);
         zones_.resize(pixels);
         distances_.resize(pixels);
+        sweep_.resize(3 * static_cast<std::size_t>(width));
+        meets_.resize(static_cast<std::size_t>(width));
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -5,6 +5,7 @@
 // first asks; neighbour contacts depend on the blobs kept on a tab and are measured anew at every
 // call. Every buffer is sized once for an image size (and the label limit) and then reused.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -57,7 +58,7 @@ public:
     // Neighbour zones grown from the blobs kept on the run's current tab, and also from those kept
     // on `otherTab` when it is a tab number 0 ... 5; made anew at every call.
     bool findNeighbours(FilterRun& run, int otherTab = -1);
-    // The neighbours of a blob found by the last findNeighbours.
+    // The neighbours of a blob found by the last findNeighbours, by increasing label.
     std::span<const NeighbourContact> neighboursOf(std::uint32_t label) const;
 
     // One cleared flag per label 0 ... labels - 1, for a criterion to mark blobs (for example those
@@ -73,15 +74,17 @@ private:
         std::uint32_t slot = 0;  // its place in the pair index
     };
 
-    bool allocatePixels(std::size_t pixels);
+    bool allocatePixels(int width, int height);
     bool measureBlackRegions(FilterRun& run);
     void labelBlackRegions(const FilterRun& run);
     void markOpenRegions(const FilterRun& run);
     void gatherRegionsAndOuterBlobs(const FilterRun& run);
     void countHoles(FilterRun& run);
-    void seedNeighbourZones(const FilterRun& run, int otherTab);
-    bool findContacts(const FilterRun& run);
+    void markSeeds(const FilterRun& run, int otherTab);
+    void seedZoneRow(const FilterRun& run, std::ptrdiff_t y);
+    void findContactsOfRow(std::ptrdiff_t w, std::ptrdiff_t y);
     bool preparePairs(std::uint32_t labels);
+    void clearPairs();
     void addContact(std::uint32_t a, std::uint32_t b, std::uint32_t distance);
     void listNeighbours(std::uint32_t labels);
 
@@ -92,6 +95,9 @@ private:
     std::vector<std::uint8_t> mask_;       // 1 for black pixels to label
     std::vector<std::uint32_t> zones_;     // black region labels, or the label of the nearest seed
     std::vector<std::uint32_t> distances_; // chamfer distances
+    // Per pixel of one row.
+    std::vector<std::uint32_t> sweep_;     // a chamfer pass's work on the row (3 entries per pixel)
+    std::vector<std::uint8_t> meets_;      // 1 where a zone meets another one ahead
 
     // Black regions, per label of their own table.
     LabelTable blackTable_;
@@ -115,6 +121,7 @@ private:
     int pairIndexBits_ = 0;                 // pairIndex_ holds 2^pairIndexBits_ slots
     std::uint32_t lastPair_ = 0;            // pair number + 1 of the last contact, 0 for none
     std::size_t pairCap_ = 0;
+    bool pairsFull_ = false;                // a contact of a new pair was dropped
     std::vector<std::uint32_t> listStart_;
     std::vector<NeighbourContact> entries_;
     std::uint32_t listedLabels_ = 0;        // labels covered by listStart_
