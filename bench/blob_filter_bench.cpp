@@ -46,7 +46,9 @@ std::vector<unsigned char> blobFrame() {
 
 void setFilter(oc::ModuleCore& module, int number, int criterion, const char* key, const char* value,
                const char* weightThreshold, const char* countThreshold) {
-    const std::string base = "filters/tab/filter" + (number > 1 ? ":" + std::to_string(number) : std::string()) + "/";
+    std::string base = "filters/tab/filter";
+    if (number > 1) base.append(":").append(std::to_string(number));
+    base.append("/");
     module.setParameter((base + "filter_id").c_str(), criterion);
     if (key != nullptr) module.setParameter((base + key).c_str(), value);
     module.setParameter((base + "weight_threshold").c_str(), weightThreshold);

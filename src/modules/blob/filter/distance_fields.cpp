@@ -189,11 +189,12 @@ bool RegionMeasures::findNeighbours(FilterRun& run, int otherTab) {
     return true;
 }
 
-// The blobs whose pixels seed the zones: those kept on the current tab or on `otherTab`.
+// The zone each label seeds: its own for the blobs kept on the current tab or on `otherTab`, else
+// none (0).
 void RegionMeasures::markSeeds(const FilterRun& run, int otherTab) {
-    std::fill(seed_.begin(), seed_.begin() + run.nextLabel(), 0);
+    std::fill(seedZone_.begin(), seedZone_.begin() + run.nextLabel(), 0);
     for (std::uint32_t label : run.blobs()) {
-        seed_[label] = run.isKept(label) || run.isKeptOn(label, otherTab) ? 1 : 0;
+        if (run.isKept(label) || run.isKeptOn(label, otherTab)) seedZone_[label] = label;
     }
 }
 
@@ -210,11 +211,8 @@ void RegionMeasures::seedZoneRow(const FilterRun& run, std::ptrdiff_t y) {
         std::fill(distance, distance + w, kNeighbourEdge);
         return;
     }
-    for (std::ptrdiff_t x = 0; x < w; ++x) {
-        const bool seed = seed_[labels[x]] != 0;
-        zones[x] = seed ? labels[x] : 0;
-        distance[x] = seed ? 0 : kUnreached;
-    }
+    for (std::ptrdiff_t x = 0; x < w; ++x) zones[x] = seedZone_[labels[x]];
+    for (std::ptrdiff_t x = 0; x < w; ++x) distance[x] = zones[x] != 0 ? 0 : kUnreached;
     zones[0] = zones[w - 1] = 0;
     distance[0] = distance[w - 1] = kNeighbourEdge;
 }

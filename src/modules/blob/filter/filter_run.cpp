@@ -68,7 +68,8 @@ void FilterRun::resetRecords() {
     }
 }
 
-// Every label points at its root; records of labels that are not roots are no blob on any tab.
+// Every label of the table points at its root; records of labels that are not roots are no blob on
+// any tab.
 void FilterRun::resolve() {
     std::vector<std::uint32_t>& parent = table_.parent;
     blobs_.clear();
@@ -82,27 +83,46 @@ void FilterRun::resolve() {
             std::fill(std::begin(record.kept), std::end(record.kept), 0);
         }
     }
-    std::uint32_t* labels = labels_.data();
-    const std::size_t pixels = labels_.size();
-    for (std::size_t i = 0; i < pixels; ++i) labels[i] = parent[labels[i]];
 }
 
-// Colour sums, areas and column/row sums of every blob, gathered into its root.
+// One pass over the pixels: each label is replaced by its root, and the colour sums, areas and
+// column/row sums of every blob are gathered into its root's record. A row's pixels come in runs
+// of one label, each run added to the record at once.
 void FilterRun::accumulate() {
-    const std::uint32_t* labels = labels_.data();
-    for (int y = 1; y < height_ - 1; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width_;
-        for (int x = 1; x < width_ - 1; ++x) {
-            const std::uint32_t label = labels[row + x];
-            if (label == 0) continue;
-            const unsigned char* pixel = image_ + 3 * (row + x);
-            BlobRecord& record = records_[label];
-            record.redSum += pixel[2];
-            record.greenSum += pixel[1];
-            record.blueSum += pixel[0];
-            ++record.area;
-            columnSums_[label] += static_cast<std::uint64_t>(x);
-            rowSums_[label] += static_cast<std::uint64_t>(y);
+    const std::uint32_t* parent = table_.parent.data();
+    std::uint32_t* labels = labels_.data();
+    const std::size_t w = static_cast<std::size_t>(width_);
+    std::uint32_t* lastRow = labels + (static_cast<std::size_t>(height_) - 1) * w;
+    for (std::size_t x = 0; x < w; ++x) {
+        labels[x] = parent[labels[x]];
+        lastRow[x] = parent[lastRow[x]];
+    }
+    for (std::size_t y = 1; y + 1 < static_cast<std::size_t>(height_); ++y) {
+        std::uint32_t* row = labels + y * w;
+        const unsigned char* pixels = image_ + 3 * y * w;
+        row[0] = parent[row[0]];
+        row[w - 1] = parent[row[w - 1]];
+        std::size_t x = 1;
+        while (x < w - 1) {
+            const std::uint32_t label = row[x];
+            const std::uint32_t root = parent[label];
+            const std::size_t first = x;
+            std::uint64_t red = 0, green = 0, blue = 0;
+            for (; x < w - 1 && row[x] == label; ++x) {
+                row[x] = root;
+                blue += pixels[3 * x];
+                green += pixels[3 * x + 1];
+                red += pixels[3 * x + 2];
+            }
+            if (root == 0) continue;
+            const std::uint64_t count = x - first;
+            BlobRecord& record = records_[root];
+            record.redSum += red;
+            record.greenSum += green;
+            record.blueSum += blue;
+            record.area += static_cast<std::uint32_t>(count);
+            columnSums_[root] += count * (first + x - 1) / 2;  // first + ... + (x - 1)
+            rowSums_[root] += count * y;
         }
     }
 }

@@ -26,7 +26,7 @@ bool RegionMeasures::allocatePixels(int width, int height) {
             outer_.resize(kFilterRecords);
             ridgeSum_.resize(kFilterRecords);
             ridgeCount_.resize(kFilterRecords);
-            seed_.resize(kFilterRecords);
+            seedZone_.resize(kFilterRecords);
             listStart_.resize(kFilterRecords + 1);
             holes_.reserve(kFilterRecords);
         }

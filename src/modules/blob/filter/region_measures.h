@@ -115,7 +115,7 @@ private:
 
     // Neighbour contacts: the pairs found, an open-addressing index on them, and the lists per blob
     // (entries of blob `label` at listStart_[label] ... listStart_[label + 1] - 1).
-    std::vector<std::uint8_t> seed_;
+    std::vector<std::uint32_t> seedZone_;   // per label: the zone its pixels seed, 0 for none
     std::vector<NeighbourPair> pairs_;
     std::vector<std::uint32_t> pairIndex_;  // pair number + 1, 0 for an empty slot
     int pairIndexBits_ = 0;                 // pairIndex_ holds 2^pairIndexBits_ slots
