@@ -79,13 +79,13 @@ void sweepRow(std::uint32_t* distance, std::uint32_t* zones, std::ptrdiff_t w, s
     std::uint32_t previousZone = kCarryZones ? zoneRow[start - kSide] : 0;
     for (std::ptrdiff_t x = start; x >= 1 && x <= w - 2; x += kSide) {
         const std::uint32_t through = previous + kStraight;
-        const std::uint32_t fromPrevious = maskOf(through < limit[x]);  // a mask: no branch to mispredict
-        previous = pick(fromPrevious, through, best[x]);
-        row[x] = previous;
         if constexpr (kCarryZones) {
-            previousZone = pick(fromPrevious, previousZone, bestZone[x]);
+            // The zone follows the limit, which settles ties; the mask leaves no branch to mispredict.
+            previousZone = pick(maskOf(through < limit[x]), previousZone, bestZone[x]);
             zoneRow[x] = previousZone;
         }
+        previous = std::min(through, best[x]);  // whichever wins a tie, the distance is the same
+        row[x] = previous;
     }
 }
 
