@@ -238,15 +238,27 @@ void RegionMeasures::findContactsOfRow(std::ptrdiff_t w, std::ptrdiff_t y) {
     for (std::ptrdiff_t x = 1;; ++x) {
         x = static_cast<const std::uint8_t*>(std::memchr(meets + x, 1, static_cast<std::size_t>(w - x))) - meets;
         if (x == w - 1) break;
+        // Contacts of the pixel with the same zone in a row are added at once.
         const std::uint32_t zone = zones[x];
+        std::uint32_t metZone = 0, metCount = 0, metDistance = 0;
         for (std::ptrdiff_t step : ahead) {
             const std::uint32_t other = zones[x + step];
             if (other == 0 || other == zone) continue;
             const std::uint32_t a = distance[x];
             const std::uint32_t b = distance[x + step];
             if (a == 0 && b == 0) continue;  // two seed pixels: no background between them
-            addContact(zone, other, a == 0 ? b : b == 0 ? a : std::min(a, b));
+            const std::uint32_t met = a == 0 ? b : b == 0 ? a : std::min(a, b);
+            if (other == metZone) {
+                ++metCount;
+                metDistance = std::min(metDistance, met);
+                continue;
+            }
+            if (metCount != 0) addContacts(zone, metZone, metCount, metDistance);
+            metZone = other;
+            metCount = 1;
+            metDistance = met;
         }
+        if (metCount != 0) addContacts(zone, metZone, metCount, metDistance);
     }
 }
 
@@ -273,41 +285,42 @@ bool RegionMeasures::preparePairs(std::uint32_t labels) {
 void RegionMeasures::clearPairs() {
     for (const NeighbourPair& pair : pairs_) pairIndex_[pair.slot] = 0;
     pairs_.clear();
-    lastPair_ = 0;
     pairsFull_ = false;
 }
 
-void RegionMeasures::addContact(std::uint32_t a, std::uint32_t b, std::uint32_t distance) {
+// `count` contacts of blobs a and b, the smallest at `distance`. The pair last met with the same
+// smaller label is tried first: a zone has few neighbours, met again row after row.
+void RegionMeasures::addContacts(std::uint32_t a, std::uint32_t b, std::uint32_t count, std::uint32_t distance) {
     const std::uint32_t low = std::min(a, b);
     const std::uint32_t high = std::max(a, b);
-    NeighbourPair* pair = nullptr;
-    if (lastPair_ != 0 && pairs_[lastPair_ - 1].low == low && pairs_[lastPair_ - 1].high == high) {
-        pair = &pairs_[lastPair_ - 1];
-    } else {
-        const std::uint64_t key = (std::uint64_t{low} << 32) | high;
-        const std::size_t mask = pairIndex_.size() - 1;
-        std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - pairIndexBits_));
-        while (pairIndex_[slot] != 0) {
-            NeighbourPair& found = pairs_[pairIndex_[slot] - 1];
-            if (found.low == low && found.high == high) {
-                pair = &found;
-                break;
-            }
-            slot = (slot + 1) & mask;
-        }
-        if (pair == nullptr) {
-            if (pairs_.size() >= pairCap_) {  // the table is full: the contact is dropped
-                pairsFull_ = true;
-                return;
-            }
-            pairs_.push_back({low, high, 0, distance, static_cast<std::uint32_t>(slot)});
-            pairIndex_[slot] = static_cast<std::uint32_t>(pairs_.size());
-            pair = &pairs_.back();
-        }
-        lastPair_ = pairIndex_[slot];
+    std::uint32_t number = recentPair_[low];  // pair number + 1; may be left from an earlier call
+    if (number == 0 || number > pairs_.size() || pairs_[number - 1].low != low || pairs_[number - 1].high != high) {
+        number = findOrAddPair(low, high, distance);
+        if (number == 0) return;  // the table is full: the contacts are dropped
+        recentPair_[low] = number;
     }
-    ++pair->contacts;
-    pair->distance = std::min(pair->distance, distance);
+    NeighbourPair& pair = pairs_[number - 1];
+    pair.contacts += count;
+    pair.distance = std::min(pair.distance, distance);
+}
+
+// The pair number + 1 of the pair (low, high), added when new; 0 when the table is full.
+std::uint32_t RegionMeasures::findOrAddPair(std::uint32_t low, std::uint32_t high, std::uint32_t distance) {
+    const std::uint64_t key = (std::uint64_t{low} << 32) | high;
+    const std::size_t mask = pairIndex_.size() - 1;
+    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - pairIndexBits_));
+    while (pairIndex_[slot] != 0) {
+        const NeighbourPair& found = pairs_[pairIndex_[slot] - 1];
+        if (found.low == low && found.high == high) return pairIndex_[slot];
+        slot = (slot + 1) & mask;
+    }
+    if (pairs_.size() >= pairCap_) {
+        pairsFull_ = true;
+        return 0;
+    }
+    pairs_.push_back({low, high, 0, distance, static_cast<std::uint32_t>(slot)});
+    pairIndex_[slot] = static_cast<std::uint32_t>(pairs_.size());
+    return pairIndex_[slot];
 }
 
 // The lists per blob, each pair entered into both: counts, then start positions, then entries.

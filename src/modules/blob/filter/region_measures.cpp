@@ -27,6 +27,7 @@ bool RegionMeasures::allocatePixels(int width, int height) {
             ridgeSum_.resize(kFilterRecords);
             ridgeCount_.resize(kFilterRecords);
             seedZone_.resize(kFilterRecords);
+            recentPair_.resize(kFilterRecords);
             listStart_.resize(kFilterRecords + 1);
             holes_.reserve(kFilterRecords);
         }

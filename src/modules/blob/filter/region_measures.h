@@ -85,7 +85,8 @@ private:
     void findContactsOfRow(std::ptrdiff_t w, std::ptrdiff_t y);
     bool preparePairs(std::uint32_t labels);
     void clearPairs();
-    void addContact(std::uint32_t a, std::uint32_t b, std::uint32_t distance);
+    void addContacts(std::uint32_t a, std::uint32_t b, std::uint32_t count, std::uint32_t distance);
+    std::uint32_t findOrAddPair(std::uint32_t low, std::uint32_t high, std::uint32_t distance);
     void listNeighbours(std::uint32_t labels);
 
     bool blackRegionsMade_ = false;
@@ -119,7 +120,7 @@ private:
     std::vector<NeighbourPair> pairs_;
     std::vector<std::uint32_t> pairIndex_;  // pair number + 1, 0 for an empty slot
     int pairIndexBits_ = 0;                 // pairIndex_ holds 2^pairIndexBits_ slots
-    std::uint32_t lastPair_ = 0;            // pair number + 1 of the last contact, 0 for none
+    std::vector<std::uint32_t> recentPair_; // per label: pair number + 1 last met as the smaller label
     std::size_t pairCap_ = 0;
     bool pairsFull_ = false;                // a contact of a new pair was dropped
     std::vector<std::uint32_t> listStart_;
