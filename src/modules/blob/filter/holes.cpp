@@ -57,7 +57,8 @@ void RegionMeasures::markOpenRegions(const FilterRun& run) {
 
 // Region areas and owners (the blob left of a region's first pixel in scan order), and outer
 // blobs: a blob pixel on the ring touches the frame, any other touches outside black when one of
-// its 8 neighbours lies in an open region.
+// its 8 neighbours lies in an open region. A row's black pixels come in runs of one region label,
+// each run counted at once; blob pixels are looked at until their blob is known to be outer.
 void RegionMeasures::gatherRegionsAndOuterBlobs(const FilterRun& run) {
     const int width = run.width();
     const int height = run.height();
@@ -68,18 +69,25 @@ void RegionMeasures::gatherRegionsAndOuterBlobs(const FilterRun& run) {
     std::fill(outer_.begin(), outer_.begin() + run.nextLabel(), 0);
     auto openAt = [&](std::ptrdiff_t i) { return zones[i] != 0 && regionOpen_[parent[zones[i]]] != 0; };
     const std::ptrdiff_t around[8] = {-w - 1, -w, -w + 1, -1, 1, w - 1, w, w + 1};
-    for (int y = 1; y < height - 1; ++y) {
+    for (std::ptrdiff_t y = 1; y < height - 1; ++y) {
         const bool ringRow = y == 1 || y == height - 2;
-        for (int x = 1; x < width - 1; ++x) {
+        std::ptrdiff_t x = 1;
+        while (x < w - 1) {
             const std::ptrdiff_t i = y * w + x;
-            if (zones[i] != 0) {
-                const std::uint32_t root = parent[zones[i]];
-                if (regionArea_[root]++ == 0) regionOwner_[root] = labels[i - 1];
+            const std::uint32_t zone = zones[i];
+            if (zone != 0) {
+                const std::ptrdiff_t first = x;
+                while (x < w - 1 && zones[y * w + x] == zone) ++x;
+                const std::uint32_t root = parent[zone];
+                if (regionArea_[root] == 0) regionOwner_[root] = labels[i - 1];
+                regionArea_[root] += static_cast<std::uint32_t>(x - first);
                 continue;
             }
             const std::uint32_t label = labels[i];
+            const bool ringPixel = ringRow || x == 1 || x == w - 2;
+            ++x;
             if (label == 0 || outer_[label] != 0) continue;
-            bool outside = ringRow || x == 1 || x == width - 2;
+            bool outside = ringPixel;
             for (int k = 0; k < 8 && !outside; ++k) outside = openAt(i + around[k]);
             outer_[label] = outside ? 1 : 0;
         }
