@@ -12,6 +12,9 @@ namespace oc::blob {
 
 namespace {
 
+using Zone = RegionMeasures::Zone;
+static_assert(kFilterRecords <= 65536, "every label fits a zone");
+
 constexpr std::uint32_t kStraight = 3;
 constexpr std::uint32_t kDiagonal = 4;
 constexpr std::uint32_t kUnreached = 1u << 30;   // above any distance a pass can produce
@@ -39,12 +42,12 @@ constexpr std::uint32_t kFromOwn = 3;
 // its zone, and the limit below which the way through the pixel before wins. Only the pixel before
 // is then left to walk along the row.
 template <bool kCarryZones, std::ptrdiff_t kSide>
-void sweepRow(std::uint32_t* distance, std::uint32_t* zones, std::ptrdiff_t w, std::ptrdiff_t y,
+void sweepRow(std::uint32_t* distance, Zone* zones, std::ptrdiff_t w, std::ptrdiff_t y,
               std::uint32_t* scratch) {
     std::uint32_t* row = distance + y * w;
     const std::uint32_t* other = distance + (y - kSide) * w;
-    std::uint32_t* zoneRow = kCarryZones ? zones + y * w : nullptr;
-    const std::uint32_t* zoneOther = kCarryZones ? zones + (y - kSide) * w : nullptr;
+    Zone* zoneRow = kCarryZones ? zones + y * w : nullptr;
+    const Zone* zoneOther = kCarryZones ? zones + (y - kSide) * w : nullptr;
     std::uint32_t* best = scratch;
     std::uint32_t* limit = scratch + w;
     std::uint32_t* bestZone = scratch + 2 * w;
@@ -82,7 +85,7 @@ void sweepRow(std::uint32_t* distance, std::uint32_t* zones, std::ptrdiff_t w, s
         if constexpr (kCarryZones) {
             // The zone follows the limit, which settles ties; the mask leaves no branch to mispredict.
             previousZone = pick(maskOf(through < limit[x]), previousZone, bestZone[x]);
-            zoneRow[x] = previousZone;
+            zoneRow[x] = static_cast<Zone>(previousZone);
         }
         previous = std::min(through, best[x]);  // whichever wins a tie, the distance is the same
         row[x] = previous;
@@ -169,7 +172,7 @@ bool RegionMeasures::findNeighbours(FilterRun& run, int otherTab) {
     if (!preparePairs(run.nextLabel())) return false;
     markSeeds(run, otherTab);
     std::uint32_t* distance = distances_.data();
-    std::uint32_t* zones = zones_.data();
+    Zone* zones = neighbourZones_.data();
     seedZoneRow(run, 0);
     for (std::ptrdiff_t y = 1; y < height - 1; ++y) {
         seedZoneRow(run, y);
@@ -194,7 +197,7 @@ bool RegionMeasures::findNeighbours(FilterRun& run, int otherTab) {
 void RegionMeasures::markSeeds(const FilterRun& run, int otherTab) {
     std::fill(seedZone_.begin(), seedZone_.begin() + run.nextLabel(), 0);
     for (std::uint32_t label : run.blobs()) {
-        if (run.isKept(label) || run.isKeptOn(label, otherTab)) seedZone_[label] = label;
+        if (run.isKept(label) || run.isKeptOn(label, otherTab)) seedZone_[label] = static_cast<Zone>(label);
     }
 }
 
@@ -204,7 +207,7 @@ void RegionMeasures::markSeeds(const FilterRun& run, int otherTab) {
 void RegionMeasures::seedZoneRow(const FilterRun& run, std::ptrdiff_t y) {
     const std::ptrdiff_t w = run.width();
     const std::uint32_t* labels = run.labels() + y * w;
-    std::uint32_t* zones = zones_.data() + y * w;
+    Zone* zones = neighbourZones_.data() + y * w;
     std::uint32_t* distance = distances_.data() + y * w;
     if (y == 0 || y == run.height() - 1) {
         std::fill(zones, zones + w, 0);
@@ -222,8 +225,8 @@ void RegionMeasures::seedZoneRow(const FilterRun& run, std::ptrdiff_t y) {
 // neighbours of each pixel of row y. The distance met is that of the background pixel, the smaller
 // of the two when both are background: about half the gap between the blobs.
 void RegionMeasures::findContactsOfRow(std::ptrdiff_t w, std::ptrdiff_t y) {
-    const std::uint32_t* zones = zones_.data() + y * w;
-    const std::uint32_t* below = zones + w;
+    const Zone* zones = neighbourZones_.data() + y * w;
+    const Zone* below = zones + w;
     const std::uint32_t* distance = distances_.data() + y * w;
     // Most pixels lie inside their zone: a branch-free sweep flags the few that meet another one
     // ahead, and only those are looked at.

@@ -33,6 +33,7 @@ bool RegionMeasures::allocatePixels(int width, int height) {
         }
         mask_.resize(pixels);
         zones_.resize(pixels);
+        neighbourZones_.resize(pixels);
         distances_.resize(pixels);
         sweep_.resize(3 * static_cast<std::size_t>(width));
         meets_.resize(static_cast<std::size_t>(width));

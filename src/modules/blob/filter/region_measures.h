@@ -33,6 +33,9 @@ struct HolePair {
 
 class RegionMeasures {
 public:
+    // A neighbour zone: the label of the blob it grows from (labels stay below 65536), 0 for none.
+    using Zone = std::uint16_t;
+
     // Forgets everything measured: called at the start of every run.
     void invalidate();
 
@@ -94,7 +97,8 @@ private:
 
     // Per pixel, shared by the passes (each pass fills what it reads).
     std::vector<std::uint8_t> mask_;       // 1 for black pixels to label
-    std::vector<std::uint32_t> zones_;     // black region labels, or the label of the nearest seed
+    std::vector<std::uint32_t> zones_;     // black region labels
+    std::vector<Zone> neighbourZones_;      // the zone of the nearest seed
     std::vector<std::uint32_t> distances_; // chamfer distances
     // Per pixel of one row.
     std::vector<std::uint32_t> sweep_;     // a chamfer pass's work on the row (3 entries per pixel)
@@ -116,7 +120,7 @@ private:
 
     // Neighbour contacts: the pairs found, an open-addressing index on them, and the lists per blob
     // (entries of blob `label` at listStart_[label] ... listStart_[label + 1] - 1).
-    std::vector<std::uint32_t> seedZone_;   // per label: the zone its pixels seed, 0 for none
+    std::vector<Zone> seedZone_;            // per label: the zone its pixels seed, 0 for none
     std::vector<NeighbourPair> pairs_;
     std::vector<std::uint32_t> pairIndex_;  // pair number + 1, 0 for an empty slot
     int pairIndexBits_ = 0;                 // pairIndex_ holds 2^pairIndexBits_ slots
