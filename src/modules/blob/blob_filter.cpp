@@ -314,6 +314,7 @@ void BlobFilterCore::rankBlobs(float threshold, bool inverted, int cap) {
 
 // ---- Output ------------------------------------------------------------------------------------
 
+// Pixels come in runs of one label: each run is painted in one colour, or left as it is.
 void BlobFilterCore::paint() {
     const std::vector<unsigned char>& palette = labelPalette();
     const float largest = largestResultWeight();
@@ -321,33 +322,27 @@ void BlobFilterCore::paint() {
     const std::uint32_t* labels = run_->labels();
     unsigned char* image = run_->image();
     const std::size_t pixels = static_cast<std::size_t>(run_->width()) * run_->height();
-    for (std::size_t i = 0; i < pixels; ++i) {
-        unsigned char* pixel = image + 3 * i;
+    std::size_t i = 0;
+    while (i < pixels) {
+        const std::size_t first = i;
         const std::uint32_t label = labels[i];
+        while (i < pixels && labels[i] == label) ++i;
         if (label == 0) continue;  // background and erased blobs are black already
         blob::BlobRecord& record = run_->record(label);
-        if (record.kept[0] == 0) {
-            pixel[0] = pixel[1] = pixel[2] = 0;
-            continue;
-        }
-        switch (showMode_) {
-            case 1: {
-                const unsigned char g = grayOfWeight(record.weight[0], largest);
-                pixel[0] = pixel[1] = pixel[2] = g;
-                break;
+        unsigned char colour[3] = {0, 0, 0};
+        if (record.kept[0] != 0) {
+            switch (showMode_) {
+                case 1: colour[0] = colour[1] = colour[2] = grayOfWeight(record.weight[0], largest); break;
+                case 2:
+                    // Slots in the order the scan meets the kept blobs; slot 0 means none yet.
+                    if (record.colorSlot == 0) record.colorSlot = static_cast<std::uint16_t>(nextSlot++ % kPaletteColours + 1);
+                    std::copy_n(palette.data() + 3 * (record.colorSlot - 1), 3, colour);
+                    break;
+                case 3: colour[0] = colour[1] = colour[2] = 255; break;
+                default: continue;  // its own colour
             }
-            case 2: {
-                // Slots in the order the scan meets the kept blobs; slot 0 means none yet.
-                if (record.colorSlot == 0) record.colorSlot = static_cast<std::uint16_t>(nextSlot++ % kPaletteColours + 1);
-                const unsigned char* colour = palette.data() + 3 * (record.colorSlot - 1);
-                pixel[0] = colour[0];
-                pixel[1] = colour[1];
-                pixel[2] = colour[2];
-                break;
-            }
-            case 3: pixel[0] = pixel[1] = pixel[2] = 255; break;
-            default: break;
         }
+        for (std::size_t p = first; p < i; ++p) std::copy_n(colour, 3, image + 3 * p);
     }
 }
 
