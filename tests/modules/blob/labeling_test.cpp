@@ -125,6 +125,7 @@ TEST(LabelBlobs, FastScanGivesThePlainScansLabelsOnRandomImages) {
             const std::uint32_t next =
                 blob::labelBlobs(image.data(), c.width, c.height, keys.data(), labels.data(), c.limit, c.labelBlack,
                                  false, table);
+            for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(keys[i], blob::colorKey(&image[3 * i])) << i;
             const std::uint32_t expectedNext =
                 plainScan(keys, expected, c.width, c.height, c.limit, c.labelBlack, parent);
             EXPECT_EQ(next, expectedNext);
