@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 // Byte shuffles (SSSE3) are chosen at run time, so the library still runs on any x86-64.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -175,10 +176,11 @@ inline void takeNewLabelIfNone(std::uint32_t& candidate, std::uint32_t& next, co
 // of the same key with a label was already united with its own left and right neighbours, and
 // along a run a label already united into the run's set is not united again. The sets, the parents
 // and every label handed out are those of the plain neighbour-by-neighbour scan.
-// `prepareRow(y)` is called for every row before the scan first reads its keys.
-template <class Key, class Label, class PrepareRow>
-std::uint32_t scanRows(const Key* keys, Label* labels, int width, int height, const LabelRules& rules,
-                       LabelTable& table, PrepareRow prepareRow) {
+// `keyRow(y)` returns the keys of row y; it is called once for every row, in order.
+template <class Label, class KeyRow>
+std::uint32_t scanRows(Label* labels, int width, int height, const LabelRules& rules, LabelTable& table,
+                       KeyRow keyRow) {
+    using Key = std::remove_cvref_t<decltype(*keyRow(0))>;
     const std::uint32_t none = rules.none;
     const Label noneLabel = static_cast<Label>(none);
     const std::size_t w = static_cast<std::size_t>(width);
@@ -187,7 +189,7 @@ std::uint32_t scanRows(const Key* keys, Label* labels, int width, int height, co
     table.parent[0] = 0;
     std::uint32_t next = 1;
     if (width < 3 || height < 3) {
-        for (int y = 0; y < height; ++y) prepareRow(y);
+        for (int y = 0; y < height; ++y) keyRow(y);
         std::fill(labels, labels + w * height, noneLabel);
         return next;
     }
@@ -196,11 +198,9 @@ std::uint32_t scanRows(const Key* keys, Label* labels, int width, int height, co
     const Key background = 0;
     std::uint32_t* parent = table.parent.data();
     const std::size_t end = w - 1;  // the last column is frame
-    prepareRow(0);
+    const Key* up = keyRow(0);
     for (int y = 1; y < height - 1; ++y) {
-        prepareRow(y);
-        const Key* row = keys + y * w;
-        const Key* up = row - w;
+        const Key* row = keyRow(y);
         Label* line = labels + y * w;
         const Label* above = line - w;
         line[0] = line[end] = noneLabel;
@@ -237,15 +237,17 @@ std::uint32_t scanRows(const Key* keys, Label* labels, int width, int height, co
                 line[x] = static_cast<Label>(candidate);
             }
         }
+        up = row;
     }
-    prepareRow(height - 1);
+    keyRow(height - 1);
     return next;
 }
 
 template <class Key, class Label>
 std::uint32_t scanLabels(const Key* keys, Label* labels, int width, int height, const LabelRules& rules,
                          LabelTable& table) {
-    return scanRows(keys, labels, width, height, rules, table, [](int) {});
+    const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
+    return scanRows(labels, width, height, rules, table, [&](int y) { return keys + w * y; });
 }
 
 // Keys are made row by row just before the scan reads them, while the row is still in cache.
@@ -253,8 +255,22 @@ template <class Label>
 std::uint32_t labelColorKeys(const unsigned char* image, int width, int height, std::uint32_t* keys, Label* labels,
                              const LabelRules& rules, LabelTable& table) {
     const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
-    auto prepareRow = [&](int y) { fillKeys(image + 3 * w * y, w, keys + w * y); };
-    return scanRows(keys, labels, width, height, rules, table, prepareRow);
+    return scanRows(labels, width, height, rules, table, [&](int y) {
+        std::uint32_t* row = keys + w * y;
+        fillKeys(image + 3 * w * y, w, row);
+        return static_cast<const std::uint32_t*>(row);
+    });
+}
+
+template <class Label>
+std::uint32_t labelColorRows(const unsigned char* image, int width, int height, std::uint32_t* keys, Label* labels,
+                             const LabelRules& rules, LabelTable& table) {
+    const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
+    return scanRows(labels, width, height, rules, table, [&](int y) {
+        std::uint32_t* row = keys + w * (y & 1);
+        fillKeys(image + 3 * w * y, w, row);
+        return static_cast<const std::uint32_t*>(row);
+    });
 }
 
 template std::uint32_t scanLabels(const std::uint32_t*, std::uint32_t*, int, int, const LabelRules&, LabelTable&);
@@ -263,6 +279,8 @@ template std::uint32_t scanLabels(const unsigned char*, std::uint32_t*, int, int
 template std::uint32_t labelColorKeys(const unsigned char*, int, int, std::uint32_t*, std::uint32_t*,
                                       const LabelRules&, LabelTable&);
 template std::uint32_t labelColorKeys(const unsigned char*, int, int, std::uint32_t*, std::uint16_t*,
+                                      const LabelRules&, LabelTable&);
+template std::uint32_t labelColorRows(const unsigned char*, int, int, std::uint32_t*, std::uint16_t*,
                                       const LabelRules&, LabelTable&);
 
 std::uint32_t labelBlobs(unsigned char* image, int width, int height, std::uint32_t* keys, std::uint32_t* labels,

@@ -68,6 +68,12 @@ template <class Label>
 std::uint32_t labelColorKeys(const unsigned char* image, int width, int height, std::uint32_t* keys, Label* labels,
                              const LabelRules& rules, LabelTable& table);
 
+// The same pass for users that need no keys afterwards: `keys` holds 2 x width entries, the keys
+// of the row scanned and of the row before it.
+template <class Label>
+std::uint32_t labelColorRows(const unsigned char* image, int width, int height, std::uint32_t* keys, Label* labels,
+                             const LabelRules& rules, LabelTable& table);
+
 // The root of a label (its smallest equivalent), following parents without compressing paths.
 inline std::uint32_t findRoot(const LabelTable& table, std::uint32_t label) {
     while (table.parent[label] != label) label = table.parent[label];
