@@ -3,8 +3,12 @@
 #include <cstring>
 #include <memory>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+// Byte shuffles (SSSE3) are chosen at run time, so the library still runs on any x86-64.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define OC_SSSE3_DISPATCH 1
+#include <immintrin.h>
+#else
+#define OC_SSSE3_DISPATCH 0
 #endif
 
 #include "core/module_definition.h"
@@ -39,11 +43,9 @@ void drawBandFrom(unsigned char* image, std::size_t from, std::size_t bytes, int
     }
 }
 
-#if defined(__SSE2__)
-// Sixteen bytes at a time. Lane k of the three loads at q, q + 1 and q + 2 holds the three bytes of
-// a pixel that starts at q + k; the band mask of every lane is computed and each output byte takes
-// the mask of the lane where its pixel starts (itself, one or two lanes before, the lanes before
-// the first coming from the previous sixteen bytes). Blocks of 48 bytes keep the pixel phase.
+#if OC_SSSE3_DISPATCH
+// Sixteen pixels (48 bytes) at a time: byte shuffles split them into planes of bytes 0, 1 and 2,
+// the band gives one mask byte per pixel, and a shuffle per 16 output bytes repeats it three times.
 struct IntensityBand {
     __m128i low, high;
     IntensityBand(int l, int h)
@@ -76,55 +78,66 @@ struct SaturationBand {
     }
 };
 
-// Byte lanes of the three 16-byte chunks of a 48-byte block whose pixel starts 0, 1 or 2 lanes before.
-struct PhaseMasks {
-    __m128i select[3][3];
-    PhaseMasks() {
-        for (int chunk = 0; chunk < 3; ++chunk) {
-            for (int back = 0; back < 3; ++back) {
-                alignas(16) unsigned char lanes[16];
-                for (int k = 0; k < 16; ++k) lanes[k] = (16 * chunk + k) % 3 == back ? 0xFF : 0;
-                select[chunk][back] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+// Shuffle indices: plane[p][c] picks byte p of the pixels whose byte p lies in chunk c of a
+// 48-byte block (0x80 clears the other lanes); spread[c] repeats each pixel's mask over chunk c.
+struct BlockShuffles {
+    __m128i plane[3][3];
+    __m128i spread[3];
+    BlockShuffles() {
+        alignas(16) unsigned char lanes[16];
+        for (int p = 0; p < 3; ++p) {
+            for (int c = 0; c < 3; ++c) {
+                for (int k = 0; k < 16; ++k) {
+                    const int source = 3 * k + p;
+                    lanes[k] = static_cast<unsigned char>(source / 16 == c ? source % 16 : 0x80);
+                }
+                plane[p][c] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
             }
+        }
+        for (int c = 0; c < 3; ++c) {
+            for (int j = 0; j < 16; ++j) lanes[j] = static_cast<unsigned char>((16 * c + j) / 3);
+            spread[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
         }
     }
 };
 
 // Returns the first byte left for the scalar pass.
 template <class Band>
-std::size_t drawBandBlocks(unsigned char* image, std::size_t bytes, const Band& band) {
-    static const PhaseMasks phases;
-    __m128i previous = _mm_setzero_si128();
+__attribute__((target("ssse3"))) std::size_t drawBandBlocks(unsigned char* image, std::size_t bytes,
+                                                             const Band& band) {
+    static const BlockShuffles shuffles;
     std::size_t o = 0;
-    for (; o + 50 <= bytes; o += 48) {
-        for (int chunk = 0; chunk < 3; ++chunk) {
-            unsigned char* q = image + o + 16 * chunk;
-            const __m128i mask = band(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)),
-                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1)),
-                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 2)));
-            const __m128i back1 = _mm_or_si128(_mm_slli_si128(mask, 1), _mm_srli_si128(previous, 15));
-            const __m128i back2 = _mm_or_si128(_mm_slli_si128(mask, 2), _mm_srli_si128(previous, 14));
-            const __m128i out = _mm_or_si128(_mm_and_si128(mask, phases.select[chunk][0]),
-                                             _mm_or_si128(_mm_and_si128(back1, phases.select[chunk][1]),
-                                                          _mm_and_si128(back2, phases.select[chunk][2])));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(q), out);
-            previous = mask;
+    for (; o + 48 <= bytes; o += 48) {
+        __m128i chunk[3];
+        for (int c = 0; c < 3; ++c) chunk[c] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + o + 16 * c));
+        __m128i plane[3];
+        for (int p = 0; p < 3; ++p) {
+            plane[p] = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(chunk[0], shuffles.plane[p][0]),
+                                                 _mm_shuffle_epi8(chunk[1], shuffles.plane[p][1])),
+                                    _mm_shuffle_epi8(chunk[2], shuffles.plane[p][2]));
+        }
+        const __m128i mask = band(plane[0], plane[1], plane[2]);
+        for (int c = 0; c < 3; ++c) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(image + o + 16 * c), _mm_shuffle_epi8(mask, shuffles.spread[c]));
         }
     }
     return o;
 }
 #endif
 
-// One streaming pass; the same result with or without the 16-byte path.
+// One streaming pass; the same result with or without the 16-pixel path.
 void drawBand(unsigned char* image, std::size_t bytes, int low, int high, bool saturation) {
     if (low > high) {
         std::memset(image, 0, bytes);
         return;
     }
     std::size_t from = 0;
-#if defined(__SSE2__)
-    from = saturation ? drawBandBlocks(image, bytes, SaturationBand(low, high))
-                      : drawBandBlocks(image, bytes, IntensityBand(low, high));
+#if OC_SSSE3_DISPATCH
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) {
+        from = saturation ? drawBandBlocks(image, bytes, SaturationBand(low, high))
+                          : drawBandBlocks(image, bytes, IntensityBand(low, high));
+    }
 #endif
     if (saturation) {
         drawBandFrom(image, from, bytes, low, high, saturationOf);
