@@ -46,14 +46,14 @@ void drawBandFrom(unsigned char* image, std::size_t from, std::size_t bytes, int
 #if OC_SSSE3_DISPATCH
 // Sixteen pixels (48 bytes) at a time: byte shuffles split them into planes of bytes 0, 1 and 2,
 // the band gives one mask byte per pixel, and a shuffle per 16 output bytes repeats it three times.
+// A value v lies in [low, high] when v - low, wrapped around as an unsigned lane, is at most the
+// span high - low: values below low wrap to more than any span the lane can hold.
 struct IntensityBand {
-    __m128i low, high;
+    __m128i low, span;
     IntensityBand(int l, int h)
-        : low(_mm_set1_epi16(static_cast<short>(l))), high(_mm_set1_epi16(static_cast<short>(h))) {}
+        : low(_mm_set1_epi16(static_cast<short>(l))), span(_mm_set1_epi16(static_cast<short>(h - l))) {}
     __m128i inBand(__m128i sum) const {
-        const __m128i zero = _mm_setzero_si128();
-        return _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(sum, high), zero),
-                             _mm_cmpeq_epi16(_mm_subs_epu16(low, sum), zero));
+        return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(sum, low), span), _mm_setzero_si128());
     }
     __m128i operator()(__m128i a, __m128i b, __m128i c) const {
         const __m128i zero = _mm_setzero_si128();
@@ -66,15 +66,13 @@ struct IntensityBand {
 };
 
 struct SaturationBand {
-    __m128i low, high;
+    __m128i low, span;
     SaturationBand(int l, int h)
-        : low(_mm_set1_epi8(static_cast<char>(l))), high(_mm_set1_epi8(static_cast<char>(h))) {}
+        : low(_mm_set1_epi8(static_cast<char>(l))), span(_mm_set1_epi8(static_cast<char>(h - l))) {}
     __m128i operator()(__m128i a, __m128i b, __m128i c) const {
-        const __m128i zero = _mm_setzero_si128();
         const __m128i spread =
             _mm_subs_epu8(_mm_max_epu8(_mm_max_epu8(a, b), c), _mm_min_epu8(_mm_min_epu8(a, b), c));
-        return _mm_and_si128(_mm_cmpeq_epi8(_mm_subs_epu8(spread, high), zero),
-                             _mm_cmpeq_epi8(_mm_subs_epu8(low, spread), zero));
+        return _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(spread, low), span), _mm_setzero_si128());
     }
 };
 
