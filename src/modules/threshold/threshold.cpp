@@ -3,13 +3,6 @@
 #include <cstring>
 #include <memory>
 
-// Byte shuffles (SSSE3) are chosen at run time, so the library still runs on any x86-64.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define OC_SSSE3_DISPATCH 1
-#include <immintrin.h>
-#else
-#define OC_SSSE3_DISPATCH 0
-#endif
 
 #include "core/module_definition.h"
 #include "modules/blob/labeling.h"
@@ -21,128 +14,9 @@ namespace oc::modules {
 
 namespace {
 
+using threshold::intensityOf;
 using threshold::PixelClass;
-
-// The value compared with the band: the sum of the three bytes (Intensity, bounds in sum units)
-// or the largest byte minus the smallest (Saturation).
-inline int intensityOf(const unsigned char* p) { return p[0] + p[1] + p[2]; }
-inline int saturationOf(const unsigned char* p) {
-    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
-}
-
-// Scalar pass from byte `from` on: a pixel is white when its value lies in [low, high].
-template <class Value>
-void drawBandFrom(unsigned char* image, std::size_t from, std::size_t bytes, int low, int high, Value value) {
-    const unsigned span = static_cast<unsigned>(high - low);
-    for (std::size_t i = from; i + 2 < bytes; i += 3) {
-        unsigned char* p = image + i;
-        const unsigned char out = static_cast<unsigned>(value(p) - low) <= span ? 255 : 0;
-        p[0] = out;
-        p[1] = out;
-        p[2] = out;
-    }
-}
-
-#if OC_SSSE3_DISPATCH
-// Sixteen pixels (48 bytes) at a time: byte shuffles split them into planes of bytes 0, 1 and 2,
-// the band gives one mask byte per pixel, and a shuffle per 16 output bytes repeats it three times.
-// A value v lies in [low, high] when v - low, wrapped around as an unsigned lane, is at most the
-// span high - low: values below low wrap to more than any span the lane can hold.
-struct IntensityBand {
-    __m128i low, span;
-    IntensityBand(int l, int h)
-        : low(_mm_set1_epi16(static_cast<short>(l))), span(_mm_set1_epi16(static_cast<short>(h - l))) {}
-    __m128i inBand(__m128i sum) const {
-        return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(sum, low), span), _mm_setzero_si128());
-    }
-    __m128i operator()(__m128i a, __m128i b, __m128i c) const {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i sumLow = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
-                                             _mm_unpacklo_epi8(c, zero));
-        const __m128i sumHigh = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)),
-                                              _mm_unpackhi_epi8(c, zero));
-        return _mm_packs_epi16(inBand(sumLow), inBand(sumHigh));
-    }
-};
-
-struct SaturationBand {
-    __m128i low, span;
-    SaturationBand(int l, int h)
-        : low(_mm_set1_epi8(static_cast<char>(l))), span(_mm_set1_epi8(static_cast<char>(h - l))) {}
-    __m128i operator()(__m128i a, __m128i b, __m128i c) const {
-        const __m128i spread =
-            _mm_subs_epu8(_mm_max_epu8(_mm_max_epu8(a, b), c), _mm_min_epu8(_mm_min_epu8(a, b), c));
-        return _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(spread, low), span), _mm_setzero_si128());
-    }
-};
-
-// Shuffle indices: plane[p][c] picks byte p of the pixels whose byte p lies in chunk c of a
-// 48-byte block (0x80 clears the other lanes); spread[c] repeats each pixel's mask over chunk c.
-struct BlockShuffles {
-    __m128i plane[3][3];
-    __m128i spread[3];
-    BlockShuffles() {
-        alignas(16) unsigned char lanes[16];
-        for (int p = 0; p < 3; ++p) {
-            for (int c = 0; c < 3; ++c) {
-                for (int k = 0; k < 16; ++k) {
-                    const int source = 3 * k + p;
-                    lanes[k] = static_cast<unsigned char>(source / 16 == c ? source % 16 : 0x80);
-                }
-                plane[p][c] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
-            }
-        }
-        for (int c = 0; c < 3; ++c) {
-            for (int j = 0; j < 16; ++j) lanes[j] = static_cast<unsigned char>((16 * c + j) / 3);
-            spread[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
-        }
-    }
-};
-
-// Returns the first byte left for the scalar pass.
-template <class Band>
-__attribute__((target("ssse3"))) std::size_t drawBandBlocks(unsigned char* image, std::size_t bytes,
-                                                             const Band& band) {
-    static const BlockShuffles shuffles;
-    std::size_t o = 0;
-    for (; o + 48 <= bytes; o += 48) {
-        __m128i chunk[3];
-        for (int c = 0; c < 3; ++c) chunk[c] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + o + 16 * c));
-        __m128i plane[3];
-        for (int p = 0; p < 3; ++p) {
-            plane[p] = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(chunk[0], shuffles.plane[p][0]),
-                                                 _mm_shuffle_epi8(chunk[1], shuffles.plane[p][1])),
-                                    _mm_shuffle_epi8(chunk[2], shuffles.plane[p][2]));
-        }
-        const __m128i mask = band(plane[0], plane[1], plane[2]);
-        for (int c = 0; c < 3; ++c) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(image + o + 16 * c), _mm_shuffle_epi8(mask, shuffles.spread[c]));
-        }
-    }
-    return o;
-}
-#endif
-
-// One streaming pass; the same result with or without the 16-pixel path.
-void drawBand(unsigned char* image, std::size_t bytes, int low, int high, bool saturation) {
-    if (low > high) {
-        std::memset(image, 0, bytes);
-        return;
-    }
-    std::size_t from = 0;
-#if OC_SSSE3_DISPATCH
-    static const bool ssse3 = __builtin_cpu_supports("ssse3");
-    if (ssse3) {
-        from = saturation ? drawBandBlocks(image, bytes, SaturationBand(low, high))
-                          : drawBandBlocks(image, bytes, IntensityBand(low, high));
-    }
-#endif
-    if (saturation) {
-        drawBandFrom(image, from, bytes, low, high, saturationOf);
-    } else {
-        drawBandFrom(image, from, bytes, low, high, intensityOf);
-    }
-}
+using threshold::saturationOf;
 
 int clampByte(int v) { return std::min(std::max(v, 0), 255); }
 
@@ -169,13 +43,15 @@ public:
         if (threshold::needsInputColours(resultType_)) std::memcpy(spare, image, bytes);
         const int scale = channel_ == 1 ? 1 : 3;
         if (hysteresis == 0) {
-            drawBand(image, bytes, start * scale, end * scale, channel_ == 1);
-        } else {
-            if (!links_) links_ = std::make_unique<std::uint16_t[]>(threshold::kLinkLabels);
-            if (!blob::clearImageBorder(1, 1, width, height, image)) return 1;
-            const Band band{start * scale, end * scale, (start - hysteresis) * scale, (end + hysteresis) * scale};
-            drawWithHysteresis(image, wide, width, height, band);
+            // The band's mask is presented as the result type in the same pass.
+            const auto value = channel_ == 1 ? threshold::BandValue::kSaturation : threshold::BandValue::kIntensity;
+            threshold::drawBand(resultType_, image, spare, bytes, start * scale, end * scale, value);
+            return 1;
         }
+        if (!links_) links_ = std::make_unique<std::uint16_t[]>(threshold::kLinkLabels);
+        if (!blob::clearImageBorder(1, 1, width, height, image)) return 1;
+        const Band band{start * scale, end * scale, (start - hysteresis) * scale, (end + hysteresis) * scale};
+        drawWithHysteresis(image, wide, width, height, band);
         if (resultType_ != threshold::kWhiteMask) {
             threshold::applyResultType(resultType_, 128, image, image, spare, bytes, 0, 255);
         }

@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+// Byte shuffles (SSSE3) are chosen at run time, so the library still runs on any x86-64.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define OC_SSSE3_DISPATCH 1
+#include <immintrin.h>
+#else
+#define OC_SSSE3_DISPATCH 0
+#endif
+
 namespace oc::threshold {
 
 namespace {
@@ -55,6 +63,128 @@ void drawResult(int resultType, int t, unsigned char* dest, const Mask* mask, co
     }
 }
 
+// How a band's foreground is presented: every byte becomes (foreground, flipped by `invert`) AND
+// the saved byte (`keepSaved`) or 255.
+struct Presentation {
+    unsigned char invert;
+    bool keepSaved;
+};
+
+Presentation presentationOf(int resultType) {
+    switch (resultType) {
+        case kBlackMask: return {0xFF, false};
+        case kForeMasked: return {0, true};
+        case kBackMasked: return {0xFF, true};
+        default: return {0, false};
+    }
+}
+
+// Plain pass from byte `from` on. A pixel's value is read before any of its bytes is written, so
+// `saved` may be `image`.
+template <class Value>
+void drawBandFrom(unsigned char* image, const unsigned char* saved, std::size_t from, std::size_t bytes, int low,
+                  int high, Presentation how, Value value) {
+    const unsigned span = static_cast<unsigned>(high - low);
+    for (std::size_t i = from; i + 2 < bytes; i += 3) {
+        const bool fore = static_cast<unsigned>(value(image + i) - low) <= span;
+        const auto on = static_cast<unsigned char>((fore ? 0xFF : 0) ^ how.invert);
+        for (std::size_t k = i; k < i + 3; ++k) image[k] = on & (how.keepSaved ? saved[k] : 0xFF);
+    }
+}
+
+#if OC_SSSE3_DISPATCH
+// Sixteen pixels (48 bytes) at a time: byte shuffles split them into planes of bytes 0, 1 and 2,
+// the band gives one mask byte per pixel, and a shuffle per 16 output bytes repeats it three times.
+// A value v lies in [low, high] when v - low, wrapped around as an unsigned lane, is at most the
+// span high - low: values below low wrap to more than any span the lane can hold.
+struct IntensityBand {
+    __m128i low, span;
+    IntensityBand(int l, int h)
+        : low(_mm_set1_epi16(static_cast<short>(l))), span(_mm_set1_epi16(static_cast<short>(h - l))) {}
+    __m128i inBand(__m128i sum) const {
+        return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(sum, low), span), _mm_setzero_si128());
+    }
+    __m128i operator()(__m128i a, __m128i b, __m128i c) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i sumLow = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
+                                             _mm_unpacklo_epi8(c, zero));
+        const __m128i sumHigh = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)),
+                                              _mm_unpackhi_epi8(c, zero));
+        return _mm_packs_epi16(inBand(sumLow), inBand(sumHigh));
+    }
+};
+
+struct SaturationBand {
+    __m128i low, span;
+    SaturationBand(int l, int h)
+        : low(_mm_set1_epi8(static_cast<char>(l))), span(_mm_set1_epi8(static_cast<char>(h - l))) {}
+    __m128i operator()(__m128i a, __m128i b, __m128i c) const {
+        const __m128i spread =
+            _mm_subs_epu8(_mm_max_epu8(_mm_max_epu8(a, b), c), _mm_min_epu8(_mm_min_epu8(a, b), c));
+        return _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(spread, low), span), _mm_setzero_si128());
+    }
+};
+
+// Shuffle indices: plane[p][c] picks byte p of the pixels whose byte p lies in chunk c of a
+// 48-byte block (0x80 clears the other lanes); spread[c] repeats each pixel's mask over chunk c.
+struct BlockShuffles {
+    __m128i plane[3][3];
+    __m128i spread[3];
+    BlockShuffles() {
+        alignas(16) unsigned char lanes[16];
+        for (int p = 0; p < 3; ++p) {
+            for (int c = 0; c < 3; ++c) {
+                for (int k = 0; k < 16; ++k) {
+                    const int source = 3 * k + p;
+                    lanes[k] = static_cast<unsigned char>(source / 16 == c ? source % 16 : 0x80);
+                }
+                plane[p][c] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            for (int j = 0; j < 16; ++j) lanes[j] = static_cast<unsigned char>((16 * c + j) / 3);
+            spread[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+        }
+    }
+};
+
+// Returns the first byte left for the plain pass.
+template <bool keepSaved, class Band>
+__attribute__((target("ssse3"))) std::size_t drawBandBlocks(unsigned char* image, const unsigned char* saved,
+                                                             std::size_t bytes, const Band& band,
+                                                             unsigned char invert) {
+    static const BlockShuffles shuffles;
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(invert));
+    std::size_t o = 0;
+    for (; o + 48 <= bytes; o += 48) {
+        __m128i chunk[3];
+        for (int c = 0; c < 3; ++c) chunk[c] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + o + 16 * c));
+        __m128i plane[3];
+        for (int p = 0; p < 3; ++p) {
+            plane[p] = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(chunk[0], shuffles.plane[p][0]),
+                                                 _mm_shuffle_epi8(chunk[1], shuffles.plane[p][1])),
+                                    _mm_shuffle_epi8(chunk[2], shuffles.plane[p][2]));
+        }
+        const __m128i mask = _mm_xor_si128(band(plane[0], plane[1], plane[2]), flip);
+        for (int c = 0; c < 3; ++c) {
+            __m128i out = _mm_shuffle_epi8(mask, shuffles.spread[c]);
+            if constexpr (keepSaved) {
+                out = _mm_and_si128(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(saved + o + 16 * c)));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(image + o + 16 * c), out);
+        }
+    }
+    return o;
+}
+
+template <class Band>
+std::size_t drawBandBlocks(unsigned char* image, const unsigned char* saved, std::size_t bytes, const Band& band,
+                           Presentation how) {
+    return how.keepSaved ? drawBandBlocks<true>(image, saved, bytes, band, how.invert)
+                         : drawBandBlocks<false>(image, saved, bytes, band, how.invert);
+}
+#endif
+
 std::uint16_t rootOf(const std::uint16_t* links, std::uint16_t label) {
     while (links[label] != label) label = links[label];
     return label;
@@ -70,6 +200,28 @@ void applyResultType(int resultType, int t, unsigned char* dest, const unsigned 
 void applyResultType(int resultType, int t, unsigned char* dest, const std::uint16_t* mask,
                      const unsigned char* saved, std::size_t bytes, int low, int high) {
     drawResult(resultType, t, dest, mask, saved, bytes, low, high);
+}
+
+void drawBand(int resultType, unsigned char* image, const unsigned char* saved, std::size_t bytes, int low, int high,
+              BandValue value) {
+    const Presentation how = presentationOf(resultType);
+    if (low > high) {  // nothing is foreground
+        for (std::size_t i = 0; i < bytes; ++i) image[i] = how.invert & (how.keepSaved ? saved[i] : 0xFF);
+        return;
+    }
+    std::size_t from = 0;
+#if OC_SSSE3_DISPATCH
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) {
+        from = value == BandValue::kSaturation ? drawBandBlocks(image, saved, bytes, SaturationBand(low, high), how)
+                                               : drawBandBlocks(image, saved, bytes, IntensityBand(low, high), how);
+    }
+#endif
+    if (value == BandValue::kSaturation) {
+        drawBandFrom(image, saved, from, bytes, low, high, how, saturationOf);
+    } else {
+        drawBandFrom(image, saved, from, bytes, low, high, how, intensityOf);
+    }
 }
 
 void linkWeakPixels(PixelClass* classes, const std::uint32_t* weak, std::size_t weakCount, int width,

@@ -23,6 +23,23 @@ void applyResultType(int resultType, int t, unsigned char* dest, const unsigned 
 void applyResultType(int resultType, int t, unsigned char* dest, const std::uint16_t* mask,
                      const unsigned char* saved, std::size_t bytes, int low, int high);
 
+// The value a band compares: the sum of the three bytes, or the largest byte minus the smallest.
+enum class BandValue { kIntensity, kSaturation };
+
+inline int intensityOf(const unsigned char* p) { return p[0] + p[1] + p[2]; }
+inline int saturationOf(const unsigned char* p) {
+    const int largest = p[0] > p[1] ? (p[0] > p[2] ? p[0] : p[2]) : (p[1] > p[2] ? p[1] : p[2]);
+    const int smallest = p[0] < p[1] ? (p[0] < p[2] ? p[0] : p[2]) : (p[1] < p[2] ? p[1] : p[2]);
+    return largest - smallest;
+}
+
+// One pass over `image` (bytes = width x height x 3): a pixel is foreground when its value lies in
+// [low, high] (both inclusive; empty when low > high), and is drawn at once as the result type
+// presents it, the input colours of Fore Masked and Back Masked read from `saved` (which may be
+// `image` itself). The same as drawing a white mask and then calling applyResultType at 128.
+void drawBand(int resultType, unsigned char* image, const unsigned char* saved, std::size_t bytes, int low, int high,
+              BandValue value);
+
 // A pixel's class for hysteresis: flag 0 (rejected), 1 (strong) or 2 (weak), and its label.
 struct PixelClass {
     std::uint16_t flag;
