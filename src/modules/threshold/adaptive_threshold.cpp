@@ -48,33 +48,36 @@ public:
         const std::size_t count = static_cast<std::size_t>(width) * height;
         const std::size_t bytes = count * 3;
         if (threshold::needsInputColours(resultType_)) std::memcpy(spare, image, bytes);
-        if (channelType_ != kColor && channelType_ != kGreen) {
-            for (std::size_t i = 0; i < bytes; i += 3) image[i + 1] = threshold::grayOf(image + i);
-        }
-        const bool color = channelType_ == kColor;
-        auto* integrals = static_cast<std::uint32_t*>(wide);
-        const int channels = color ? 3 : 1;
-        for (int c = 0; c < channels; ++c) {
-            threshold::buildIntegral(image + (color ? c : 1), 3, width, height, integrals + c * count);
-        }
+        const int channels = channelType_ == kColor ? 3 : 1;
+        // The compared values go to the work buffer: the image is overwritten row by row while the
+        // windows of later rows still reach back into it.
+        auto* values = static_cast<unsigned char*>(wide);
+        copyValues(image, count, values);
         // The window side, lowered below the image's sides; never below one pixel.
         int n = std::clamp(resolveInteger(filterSize_.c_str()), 2, 100);
         if (n >= height - 1) n = height - 1;
         if (n >= width - 1) n = width - 1;
         n = std::max(n, 1);
         const std::vector<Span> columns = windowSpans(width, n), rows = windowSpans(height, n);
+        const std::size_t rowValues = static_cast<std::size_t>(width) * channels;
+        columnSums_.assign(rowValues, 0);
+        prefix_.resize(rowValues + channels);
+        Span summed{0, -1};  // the rows now in the column sums
         for (int y = 0; y < height; ++y) {
             const Span r = rows[y];
-            for (int x = 0; x < width; ++x) {
+            while (summed.last < r.last) addRow(values + rowValues * ++summed.last, rowValues, 1u);
+            while (summed.first < r.first) addRow(values + rowValues * summed.first++, rowValues, ~0u);
+            sumAlongRow(rowValues, channels);
+            const int rowCount = r.last - r.first + 1;
+            const unsigned char* value = values + rowValues * y;
+            unsigned char* pixel = image + static_cast<std::size_t>(y) * width * 3;
+            for (int x = 0; x < width; ++x, pixel += 3, value += channels) {
                 const Span col = columns[x];
-                const int divisor = (col.last - col.first + 1) * (r.last - r.first + 1);
-                unsigned char* pixel = image + (static_cast<std::size_t>(y) * width + x) * 3;
+                const int divisor = (col.last - col.first + 1) * rowCount;
+                const std::uint32_t* after = prefix_.data() + static_cast<std::size_t>(col.last + 1) * channels;
+                const std::uint32_t* before = prefix_.data() + static_cast<std::size_t>(col.first) * channels;
                 bool active = false;
-                for (int c = 0; c < channels && !active; ++c) {
-                    const std::uint32_t sum =
-                        threshold::windowSum(integrals + c * count, width, col.first, r.first, col.last, r.last);
-                    active = isActive(pixel[color ? c : 1], sum, divisor, limits);
-                }
+                for (int c = 0; c < channels && !active; ++c) active = isActive(value[c], after[c] - before[c], divisor, limits);
                 std::memset(pixel, active ? 255 : 0, 3);
             }
         }
@@ -89,12 +92,39 @@ private:
         int offset, minimum, maximum;
     };
 
-    // v > floor(sum / divisor) - offset, written without the division: sum < (v + offset) x divisor.
-    static bool isActive(int v, std::uint32_t sum, int divisor, const Limits& l) {
-        return v > l.maximum ||
-               (v >= l.minimum && static_cast<std::int64_t>(sum) < static_cast<std::int64_t>(v + l.offset) * divisor);
+    // Colour: the three bytes of every pixel; grayscale: floor((b0 + b1 + b2) / 3); green: byte 1.
+    void copyValues(const unsigned char* image, std::size_t count, unsigned char* values) const {
+        if (channelType_ == kColor) {
+            std::memcpy(values, image, count * 3);
+        } else if (channelType_ == kGreen) {
+            for (std::size_t i = 0; i < count; ++i) values[i] = image[3 * i + 1];
+        } else {
+            for (std::size_t i = 0; i < count; ++i) values[i] = threshold::grayOf(image + 3 * i);
+        }
     }
 
+    // Adds (sign 1) or subtracts (sign ~0, i.e. -1 modulo 2^32) one row of values to the column sums.
+    void addRow(const unsigned char* row, std::size_t rowValues, std::uint32_t sign) {
+        std::uint32_t* sums = columnSums_.data();
+        for (std::size_t i = 0; i < rowValues; ++i) sums[i] += sign * row[i];
+    }
+
+    // prefix_ entry (x, c) holds the column sums of columns 0 ... x - 1 for channel c. Sums wrap
+    // modulo 2^32; differences of window sums below 2^32 stay exact.
+    void sumAlongRow(std::size_t rowValues, int channels) {
+        std::uint32_t* prefix = prefix_.data();
+        std::fill(prefix, prefix + channels, 0u);
+        for (std::size_t i = 0; i < rowValues; ++i) prefix[i + channels] = prefix[i] + columnSums_[i];
+    }
+
+    // v > floor(sum / divisor) - offset, written without the division: sum < (v + offset) x divisor.
+    // A window holds at most 100 x 100 values, so every term fits 32 bits.
+    static bool isActive(int v, std::uint32_t sum, int divisor, const Limits& l) {
+        return v > l.maximum || (v >= l.minimum && static_cast<std::int32_t>(sum) < (v + l.offset) * divisor);
+    }
+
+    std::vector<std::uint32_t> columnSums_;  // per column and channel, over the rows of the current windows
+    std::vector<std::uint32_t> prefix_;      // running sums of columnSums_ along the row
     std::string filterSize_, meanOffset_, minThreshold_, maxThreshold_;
     int resultType_ = 0;
     int channelType_ = kGrayscale;
