@@ -68,17 +68,12 @@ public:
             while (summed.last < r.last) addRow(values + rowValues * ++summed.last, rowValues, 1u);
             while (summed.first < r.first) addRow(values + rowValues * summed.first++, rowValues, ~0u);
             sumAlongRow(rowValues, channels);
-            const int rowCount = r.last - r.first + 1;
-            const unsigned char* value = values + rowValues * y;
-            unsigned char* pixel = image + static_cast<std::size_t>(y) * width * 3;
-            for (int x = 0; x < width; ++x, pixel += 3, value += channels) {
-                const Span col = columns[x];
-                const int divisor = (col.last - col.first + 1) * rowCount;
-                const std::uint32_t* after = prefix_.data() + static_cast<std::size_t>(col.last + 1) * channels;
-                const std::uint32_t* before = prefix_.data() + static_cast<std::size_t>(col.first) * channels;
-                bool active = false;
-                for (int c = 0; c < channels && !active; ++c) active = isActive(value[c], after[c] - before[c], divisor, limits);
-                std::memset(pixel, active ? 255 : 0, 3);
+            const Row row{values + rowValues * y, image + static_cast<std::size_t>(y) * width * 3, width,
+                          r.last - r.first + 1};
+            if (channels == 3) {
+                drawRow<3>(row, columns.data(), limits);
+            } else {
+                drawRow<1>(row, columns.data(), limits);
             }
         }
         if (resultType_ != threshold::kWhiteMask) {
@@ -120,7 +115,34 @@ private:
     // v > floor(sum / divisor) - offset, written without the division: sum < (v + offset) x divisor.
     // A window holds at most 100 x 100 values, so every term fits 32 bits.
     static bool isActive(int v, std::uint32_t sum, int divisor, const Limits& l) {
-        return v > l.maximum || (v >= l.minimum && static_cast<std::int32_t>(sum) < (v + l.offset) * divisor);
+        return (v > l.maximum) | ((v >= l.minimum) & (static_cast<std::int32_t>(sum) < (v + l.offset) * divisor));
+    }
+
+    struct Row {
+        const unsigned char* values;  // `channels` per pixel
+        unsigned char* pixels;
+        int width;
+        int windowRows;  // rows in the windows of this row
+    };
+
+    // Draws one row: a pixel is white when any of its values is active against its window.
+    template <int channels>
+    void drawRow(const Row& row, const Span* columns, const Limits& limits) const {
+        const std::uint32_t* prefix = prefix_.data();
+        for (int x = 0; x < row.width; ++x) {
+            const Span col = columns[x];
+            const int divisor = (col.last - col.first + 1) * row.windowRows;
+            const std::uint32_t* after = prefix + static_cast<std::size_t>(col.last + 1) * channels;
+            const std::uint32_t* before = prefix + static_cast<std::size_t>(col.first) * channels;
+            const unsigned char* value = row.values + static_cast<std::size_t>(x) * channels;
+            bool active = false;
+            for (int c = 0; c < channels; ++c) active |= isActive(value[c], after[c] - before[c], divisor, limits);
+            const auto out = static_cast<unsigned char>(active ? 255 : 0);
+            unsigned char* pixel = row.pixels + static_cast<std::size_t>(x) * 3;
+            pixel[0] = out;
+            pixel[1] = out;
+            pixel[2] = out;
+        }
     }
 
     std::vector<std::uint32_t> columnSums_;  // per column and channel, over the rows of the current windows
