@@ -93,24 +93,69 @@ void drawBandFrom(unsigned char* image, const unsigned char* saved, std::size_t 
 }
 
 #if OC_SSSE3_DISPATCH
-// Sixteen pixels (48 bytes) at a time: byte shuffles split them into planes of bytes 0, 1 and 2,
-// the band gives one mask byte per pixel, and a shuffle per 16 output bytes repeats it three times.
+// Sixteen pixels (48 bytes, three 16-byte chunks) at a time: byte shuffles gather each pixel's
+// bytes, the band gives one mask byte per pixel, and a shuffle per output chunk repeats it three
+// times. Shuffle indices of 0x80 clear a lane.
+struct BlockShuffles {
+    __m128i plane[3][3];  // [p][c]: byte p of the pixels whose byte p lies in chunk c
+    __m128i pair[2][2];   // [h][k]: bytes 0 and 1 of pixels 8h ... 8h + 7 found in chunk h + k
+    __m128i third[2][2];  // [h][k]: byte 2 of those pixels, widened to 16 bits
+    __m128i spread[3];    // [c]: the mask byte of the pixel of every byte of chunk c
+    BlockShuffles() {
+        alignas(16) unsigned char lanes[16];
+        auto load = [&lanes] { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes)); };
+        auto pick = [](int source, int chunk) {
+            return static_cast<unsigned char>(source >= 0 && source / 16 == chunk ? source % 16 : 0x80);
+        };
+        for (int p = 0; p < 3; ++p) {
+            for (int c = 0; c < 3; ++c) {
+                for (int k = 0; k < 16; ++k) lanes[k] = pick(3 * k + p, c);
+                plane[p][c] = load();
+            }
+        }
+        for (int h = 0; h < 2; ++h) {
+            for (int k = 0; k < 2; ++k) {
+                for (int j = 0; j < 8; ++j) {
+                    const int pixel = 3 * (8 * h + j);
+                    lanes[2 * j] = pick(pixel, h + k);
+                    lanes[2 * j + 1] = pick(pixel + 1, h + k);
+                }
+                pair[h][k] = load();
+                for (int j = 0; j < 8; ++j) {
+                    lanes[2 * j] = pick(3 * (8 * h + j) + 2, h + k);
+                    lanes[2 * j + 1] = 0x80;
+                }
+                third[h][k] = load();
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            for (int j = 0; j < 16; ++j) lanes[j] = static_cast<unsigned char>((16 * c + j) / 3);
+            spread[c] = load();
+        }
+    }
+};
+
+__attribute__((target("ssse3"))) inline __m128i gather(const __m128i chunk[3], int first, const __m128i* indices,
+                                                       int count) {
+    __m128i out = _mm_shuffle_epi8(chunk[first], indices[0]);
+    for (int k = 1; k < count; ++k) out = _mm_or_si128(out, _mm_shuffle_epi8(chunk[first + k], indices[k]));
+    return out;
+}
+
 // A value v lies in [low, high] when v - low, wrapped around as an unsigned lane, is at most the
 // span high - low: values below low wrap to more than any span the lane can hold.
 struct IntensityBand {
     __m128i low, span;
     IntensityBand(int l, int h)
         : low(_mm_set1_epi16(static_cast<short>(l))), span(_mm_set1_epi16(static_cast<short>(h - l))) {}
-    __m128i inBand(__m128i sum) const {
+    // The sums of eight pixels: bytes 0 and 1 added pairwise by a multiply-add, byte 2 added after.
+    __attribute__((target("ssse3"))) __m128i inBand(const __m128i chunk[3], const BlockShuffles& s, int h) const {
+        const __m128i sum = _mm_add_epi16(_mm_maddubs_epi16(gather(chunk, h, s.pair[h], 2), _mm_set1_epi8(1)),
+                                          gather(chunk, h, s.third[h], 2));
         return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(sum, low), span), _mm_setzero_si128());
     }
-    __m128i operator()(__m128i a, __m128i b, __m128i c) const {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i sumLow = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
-                                             _mm_unpacklo_epi8(c, zero));
-        const __m128i sumHigh = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)),
-                                              _mm_unpackhi_epi8(c, zero));
-        return _mm_packs_epi16(inBand(sumLow), inBand(sumHigh));
+    __attribute__((target("ssse3"))) __m128i operator()(const __m128i chunk[3], const BlockShuffles& s) const {
+        return _mm_packs_epi16(inBand(chunk, s, 0), inBand(chunk, s, 1));
     }
 };
 
@@ -118,33 +163,12 @@ struct SaturationBand {
     __m128i low, span;
     SaturationBand(int l, int h)
         : low(_mm_set1_epi8(static_cast<char>(l))), span(_mm_set1_epi8(static_cast<char>(h - l))) {}
-    __m128i operator()(__m128i a, __m128i b, __m128i c) const {
+    __attribute__((target("ssse3"))) __m128i operator()(const __m128i chunk[3], const BlockShuffles& s) const {
+        const __m128i a = gather(chunk, 0, s.plane[0], 3), b = gather(chunk, 0, s.plane[1], 3),
+                      c = gather(chunk, 0, s.plane[2], 3);
         const __m128i spread =
             _mm_subs_epu8(_mm_max_epu8(_mm_max_epu8(a, b), c), _mm_min_epu8(_mm_min_epu8(a, b), c));
         return _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(spread, low), span), _mm_setzero_si128());
-    }
-};
-
-// Shuffle indices: plane[p][c] picks byte p of the pixels whose byte p lies in chunk c of a
-// 48-byte block (0x80 clears the other lanes); spread[c] repeats each pixel's mask over chunk c.
-struct BlockShuffles {
-    __m128i plane[3][3];
-    __m128i spread[3];
-    BlockShuffles() {
-        alignas(16) unsigned char lanes[16];
-        for (int p = 0; p < 3; ++p) {
-            for (int c = 0; c < 3; ++c) {
-                for (int k = 0; k < 16; ++k) {
-                    const int source = 3 * k + p;
-                    lanes[k] = static_cast<unsigned char>(source / 16 == c ? source % 16 : 0x80);
-                }
-                plane[p][c] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
-            }
-        }
-        for (int c = 0; c < 3; ++c) {
-            for (int j = 0; j < 16; ++j) lanes[j] = static_cast<unsigned char>((16 * c + j) / 3);
-            spread[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
-        }
     }
 };
 
@@ -159,13 +183,7 @@ __attribute__((target("ssse3"))) std::size_t drawBandBlocks(unsigned char* image
     for (; o + 48 <= bytes; o += 48) {
         __m128i chunk[3];
         for (int c = 0; c < 3; ++c) chunk[c] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + o + 16 * c));
-        __m128i plane[3];
-        for (int p = 0; p < 3; ++p) {
-            plane[p] = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(chunk[0], shuffles.plane[p][0]),
-                                                 _mm_shuffle_epi8(chunk[1], shuffles.plane[p][1])),
-                                    _mm_shuffle_epi8(chunk[2], shuffles.plane[p][2]));
-        }
-        const __m128i mask = _mm_xor_si128(band(plane[0], plane[1], plane[2]), flip);
+        const __m128i mask = _mm_xor_si128(band(chunk, shuffles), flip);
         for (int c = 0; c < 3; ++c) {
             __m128i out = _mm_shuffle_epi8(mask, shuffles.spread[c]);
             if constexpr (keepSaved) {
