@@ -211,23 +211,12 @@ int triangle(const Histogram& h) {
     return t;
 }
 
-// The histogram of grey values floor((b0 + b1 + b2) / 3). The sums are counted first, so no pixel
-// needs a division, in four tables taken in turn so that neighbouring pixels rarely wait on the
-// same counter.
+// The histogram of grey values floor((b0 + b1 + b2) / 3), from the counts of pixel sums, so that
+// no pixel needs a division.
 Histogram grayHistogram(const unsigned char* image, std::size_t bytes) {
-    constexpr int kSums = 766;
-    std::array<std::array<std::uint32_t, kSums>, 4> sums{};
-    auto sumAt = [image](std::size_t i) { return image[i] + image[i + 1] + image[i + 2]; };
-    std::size_t i = 0;
-    for (; i + 12 <= bytes; i += 12) {
-        ++sums[0][sumAt(i)];
-        ++sums[1][sumAt(i + 3)];
-        ++sums[2][sumAt(i + 6)];
-        ++sums[3][sumAt(i + 9)];
-    }
-    for (; i + 2 < bytes; i += 3) ++sums[0][sumAt(i)];
+    const threshold::PixelSumCounts sums = threshold::countPixelSums(image, bytes);
     Histogram h{};
-    for (int sum = 0; sum < kSums; ++sum) h[sum / 3] += sums[0][sum] + sums[1][sum] + sums[2][sum] + sums[3][sum];
+    for (std::size_t sum = 0; sum < sums.size(); ++sum) h[sum / 3] += sums[sum];
     return h;
 }
 

@@ -142,17 +142,27 @@ __attribute__((target("ssse3"))) inline __m128i gather(const __m128i chunk[3], i
     return out;
 }
 
+const BlockShuffles& blockShuffles() {
+    static const BlockShuffles shuffles;
+    return shuffles;
+}
+
+// The sums of the three bytes of pixels 8h ... 8h + 7 of a block: bytes 0 and 1 added pairwise by
+// a multiply-add, byte 2 added after.
+__attribute__((target("ssse3"))) inline __m128i pixelSums(const __m128i chunk[3], const BlockShuffles& s, int h) {
+    return _mm_add_epi16(_mm_maddubs_epi16(gather(chunk, h, s.pair[h], 2), _mm_set1_epi8(1)),
+                         gather(chunk, h, s.third[h], 2));
+}
+
 // A value v lies in [low, high] when v - low, wrapped around as an unsigned lane, is at most the
 // span high - low: values below low wrap to more than any span the lane can hold.
 struct IntensityBand {
     __m128i low, span;
     IntensityBand(int l, int h)
         : low(_mm_set1_epi16(static_cast<short>(l))), span(_mm_set1_epi16(static_cast<short>(h - l))) {}
-    // The sums of eight pixels: bytes 0 and 1 added pairwise by a multiply-add, byte 2 added after.
     __attribute__((target("ssse3"))) __m128i inBand(const __m128i chunk[3], const BlockShuffles& s, int h) const {
-        const __m128i sum = _mm_add_epi16(_mm_maddubs_epi16(gather(chunk, h, s.pair[h], 2), _mm_set1_epi8(1)),
-                                          gather(chunk, h, s.third[h], 2));
-        return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(sum, low), span), _mm_setzero_si128());
+        return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(pixelSums(chunk, s, h), low), span),
+                               _mm_setzero_si128());
     }
     __attribute__((target("ssse3"))) __m128i operator()(const __m128i chunk[3], const BlockShuffles& s) const {
         return _mm_packs_epi16(inBand(chunk, s, 0), inBand(chunk, s, 1));
@@ -177,7 +187,7 @@ template <bool keepSaved, class Band>
 __attribute__((target("ssse3"))) std::size_t drawBandBlocks(unsigned char* image, const unsigned char* saved,
                                                              std::size_t bytes, const Band& band,
                                                              unsigned char invert) {
-    static const BlockShuffles shuffles;
+    const BlockShuffles& shuffles = blockShuffles();
     const __m128i flip = _mm_set1_epi8(static_cast<char>(invert));
     std::size_t o = 0;
     for (; o + 48 <= bytes; o += 48) {
@@ -190,6 +200,29 @@ __attribute__((target("ssse3"))) std::size_t drawBandBlocks(unsigned char* image
                 out = _mm_and_si128(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(saved + o + 16 * c)));
             }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(image + o + 16 * c), out);
+        }
+    }
+    return o;
+}
+
+// Counts the pixel sums of whole blocks into four tables taken in turn, so that neighbouring
+// pixels rarely wait on the same counter. Returns the first byte left for the plain pass.
+__attribute__((target("ssse3"))) std::size_t countSumBlocks(const unsigned char* image, std::size_t bytes,
+                                                             std::array<PixelSumCounts, 4>& counts) {
+    const BlockShuffles& shuffles = blockShuffles();
+    // Four sums move to a general register at a time (reading them back from memory just after a
+    // vector store would stall).
+    auto countFour = [&counts](std::uint64_t four) {
+        for (int k = 0; k < 4; ++k) ++counts[k][(four >> (16 * k)) & 0xFFFF];
+    };
+    std::size_t o = 0;
+    for (; o + 48 <= bytes; o += 48) {
+        __m128i chunk[3];
+        for (int c = 0; c < 3; ++c) chunk[c] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + o + 16 * c));
+        for (int h = 0; h < 2; ++h) {
+            const __m128i sums = pixelSums(chunk, shuffles, h);
+            countFour(static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)));
+            countFour(static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums))));
         }
     }
     return o;
@@ -240,6 +273,18 @@ void drawBand(int resultType, unsigned char* image, const unsigned char* saved, 
     } else {
         drawBandFrom(image, saved, from, bytes, low, high, how, intensityOf);
     }
+}
+
+PixelSumCounts countPixelSums(const unsigned char* image, std::size_t bytes) {
+    std::array<PixelSumCounts, 4> counts{};
+    std::size_t from = 0;
+#if OC_SSSE3_DISPATCH
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) from = countSumBlocks(image, bytes, counts);
+#endif
+    for (std::size_t i = from; i + 2 < bytes; i += 3) ++counts[0][intensityOf(image + i)];
+    for (std::size_t sum = 0; sum < counts[0].size(); ++sum) counts[0][sum] += counts[1][sum] + counts[2][sum] + counts[3][sum];
+    return counts[0];
 }
 
 void linkWeakPixels(PixelClass* classes, const std::uint32_t* weak, std::size_t weakCount, int width,

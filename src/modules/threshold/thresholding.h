@@ -1,6 +1,7 @@
 // What the thresholding modules share: the presentation of a mask as one of four result types,
 // the linking of weak pixels to strong ones for hysteresis, and integral images for window sums.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -39,6 +40,10 @@ inline int saturationOf(const unsigned char* p) {
 // `image` itself). The same as drawing a white mask and then calling applyResultType at 128.
 void drawBand(int resultType, unsigned char* image, const unsigned char* saved, std::size_t bytes, int low, int high,
               BandValue value);
+
+// How many pixels have each sum of their three bytes (0 ... 765).
+using PixelSumCounts = std::array<std::uint32_t, 766>;
+PixelSumCounts countPixelSums(const unsigned char* image, std::size_t bytes);
 
 // A pixel's class for hysteresis: flag 0 (rejected), 1 (strong) or 2 (weak), and its label.
 struct PixelClass {
