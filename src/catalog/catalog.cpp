@@ -14,7 +14,7 @@ namespace {
 // name, class number, definition, built
 constexpr CatalogRow kRows[] = {
     {"Blob_Replace", 1, &modules::BlobReplaceCoreDefinition, false},
-    {"Blob_Filter", 2, &modules::BlobFilterCoreDefinition, false},
+    {"Blob_Filter", 2, &modules::BlobFilterCoreDefinition, true},
     {"Blob_Label", 3, &modules::BlobLabelCoreDefinition, true},
     {"Blob_Colorize", 4, &modules::BlobColorizeCoreDefinition, false},
     {"Bilateral", 5, &modules::BilateralCoreDefinition, false},

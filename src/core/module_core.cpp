@@ -347,6 +347,14 @@ bool ModuleCore::reportOnce(const char* format, ...) {
     return true;
 }
 
+bool ModuleCore::reportTextOnce(const char* message) {
+    if (message == nullptr) return false;
+    if (std::find(reported_.begin(), reported_.end(), message) != reported_.end()) return false;
+    reported_.emplace_back(message);
+    reportError("%s", message);
+    return true;
+}
+
 void ModuleCore::clearReport(const char* format) {
     if (format == nullptr) return;
     reported_.erase(std::remove(reported_.begin(), reported_.end(), format), reported_.end());

@@ -144,6 +144,8 @@ public:
     // Reports the message (through reportError) unless this module already reported the same
     // format and its condition has not cleared since; returns true when it reported.
     bool reportOnce(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The same for a fixed message, printed as it stands (a '%' in it is no format directive).
+    bool reportTextOnce(const char* message);
     // The condition behind `format` cleared: the next reportOnce of it reports again.
     void clearReport(const char* format);
 

@@ -375,11 +375,29 @@ bool isNameOf(const std::string& name, char lowest, char highest) {
     return true;
 }
 
+// A setting name, or a nested one: groups joined by '/', each maybe numbered ("tab:2").
+bool isSettingPath(const std::string& name) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        std::string part = name.substr(start, end - start);
+        const std::size_t colon = part.find(':');
+        if (colon != std::string::npos) {
+            const std::string number = part.substr(colon + 1);
+            if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+            part.resize(colon);
+        }
+        if (!isNameOf(part, 'a', 'z')) return false;
+        if (end == name.size()) return true;
+        start = end + 1;
+    }
+}
+
 // Empty when the input line is well formed, else what is wrong with it.
 std::string inputLineFault(std::string_view text) {
     DescriptionLine line;
     if (!parseLine(text, true, line)) return "too few fields";
-    if (!isNameOf(line.name, 'a', 'z')) return "bad parameter name";
+    if (!isSettingPath(line.name)) return "bad parameter name";
     if (!areInputOptionsWellFormed(line.type, line.options)) return "bad type or options";
     if (line.label.empty() || line.tip.empty()) return "empty label or tip";
     return "";
@@ -431,6 +449,9 @@ TEST(DescriptionFormat, TheLineCheckersTellGoodLinesFromBadOnes) {
         {"start,int,,Start", true, false},
         {"start,integer,,Start,Options,The lower bound", true, false},
         {"Start,int,,Start,Options,The lower bound", true, false},
+        {"filters/tab:2/filter:3/filter_id,int,,Criterion,Filters,A nested setting", true, true},
+        {"filters/tab:/filter_id,int,,Criterion,Filters,A group number is missing", true, false},
+        {"filters//filter_id,int,,Criterion,Filters,An empty group", true, false},
         {"start,int,255,Start,Options,The lower bound", true, false},
         {"start,int,255;0,Start,Options,The lower bound", true, false},
         {"start,float,a;b,Start,Options,The lower bound", true, false},

@@ -9,14 +9,16 @@ constexpr int kFilterTabs = 6;
 
 struct BlobRecord {
     std::uint16_t parent = 0;            // after resolution: the root label (a root points at itself)
-    std::uint32_t redSum = 0;            // sums of byte 2, byte 1 and byte 0 over the blob's pixels
-    std::uint32_t greenSum = 0;
-    std::uint32_t blueSum = 0;
+    // Sums of byte 2, byte 1 and byte 0 over the blob's pixels; 64-bit so that a blob of more than
+    // 16.8 million pixels cannot overflow them.
+    std::uint64_t redSum = 0;
+    std::uint64_t greenSum = 0;
+    std::uint64_t blueSum = 0;
     std::uint32_t area = 0;              // pixel count
     std::uint32_t perimeter = 0;         // boundary pixel count
     float weight[kFilterTabs] = {};      // start at label / 57600000 so equal weights keep label order
     std::uint16_t colorSlot = 0;         // palette index, 0 = none assigned yet
-    float centerX = 0.0f;                // sums of columns and rows until divided by the area
+    float centerX = 0.0f;                // centre of gravity, once the filter has made it
     float centerY = 0.0f;
     std::uint16_t maxRow = 0;            // bounding box; starts at 0, 32767, 32767, 0
     std::uint16_t minRow = 32767;
