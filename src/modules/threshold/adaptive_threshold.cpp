@@ -2,7 +2,9 @@
 // The channel choice is listed under "channel_type", the name the module reads, so that setting
 // the listed parameter takes effect.
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "core/module_definition.h"
@@ -69,7 +71,7 @@ public:
             while (summed.first < r.first) addRow(values + rowValues * summed.first++, rowValues, ~0u);
             sumAlongRow(rowValues, channels);
             const Row row{values + rowValues * y, image + static_cast<std::size_t>(y) * width * 3, width,
-                          r.last - r.first + 1};
+                          r.last - r.first + 1, n};
             if (channels == 3) {
                 drawRow<3>(row, columns.data(), limits);
             } else {
@@ -94,7 +96,7 @@ private:
         } else if (channelType_ == kGreen) {
             for (std::size_t i = 0; i < count; ++i) values[i] = image[3 * i + 1];
         } else {
-            for (std::size_t i = 0; i < count; ++i) values[i] = threshold::grayOf(image + 3 * i);
+            threshold::grayValues(image, count, values);
         }
     }
 
@@ -122,21 +124,37 @@ private:
         const unsigned char* values;  // `channels` per pixel
         unsigned char* pixels;
         int width;
-        int windowRows;  // rows in the windows of this row
+        int windowRows;     // rows in the windows of this row
+        int windowColumns;  // columns in a window not cut at the sides
     };
 
-    // Draws one row: a pixel is white when any of its values is active against its window.
+    // Draws one row: a pixel is white when any of its values is active against its window. Windows
+    // not cut at the sides share one divisor, so for them the test of each value v becomes one
+    // comparison of the window sum with a bound per value: sum < (v + offset) x divisor, always
+    // true above the maximum and never below the minimum.
     template <int channels>
     void drawRow(const Row& row, const Span* columns, const Limits& limits) const {
+        const int full = row.windowColumns * row.windowRows;
+        std::array<std::int32_t, 256> bound;
+        for (int v = 0; v < 256; ++v) {
+            bound[v] = v > limits.maximum ? std::numeric_limits<std::int32_t>::max()
+                       : v < limits.minimum ? std::numeric_limits<std::int32_t>::min()
+                                            : (v + limits.offset) * full;
+        }
         const std::uint32_t* prefix = prefix_.data();
         for (int x = 0; x < row.width; ++x) {
             const Span col = columns[x];
-            const int divisor = (col.last - col.first + 1) * row.windowRows;
+            const int columnCount = col.last - col.first + 1;
             const std::uint32_t* after = prefix + static_cast<std::size_t>(col.last + 1) * channels;
             const std::uint32_t* before = prefix + static_cast<std::size_t>(col.first) * channels;
             const unsigned char* value = row.values + static_cast<std::size_t>(x) * channels;
             bool active = false;
-            for (int c = 0; c < channels; ++c) active |= isActive(value[c], after[c] - before[c], divisor, limits);
+            if (columnCount == row.windowColumns) {
+                for (int c = 0; c < channels; ++c) active |= static_cast<std::int32_t>(after[c] - before[c]) < bound[value[c]];
+            } else {
+                const int divisor = columnCount * row.windowRows;
+                for (int c = 0; c < channels; ++c) active |= isActive(value[c], after[c] - before[c], divisor, limits);
+            }
             const auto out = static_cast<unsigned char>(active ? 255 : 0);
             unsigned char* pixel = row.pixels + static_cast<std::size_t>(x) * 3;
             pixel[0] = out;

@@ -228,6 +228,23 @@ __attribute__((target("ssse3"))) std::size_t countSumBlocks(const unsigned char*
     return o;
 }
 
+// Grey values of whole blocks: floor(sum / 3) as (sum x 43691) >> 17, exact for sums up to 765.
+// Returns the first pixel left for the plain pass.
+__attribute__((target("ssse3"))) std::size_t grayBlocks(const unsigned char* image, std::size_t pixels,
+                                                         unsigned char* gray) {
+    const BlockShuffles& shuffles = blockShuffles();
+    const __m128i third = _mm_set1_epi16(static_cast<short>(43691));
+    std::size_t p = 0;
+    for (; p + 16 <= pixels; p += 16) {
+        __m128i chunk[3];
+        for (int c = 0; c < 3; ++c) chunk[c] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + 3 * p + 16 * c));
+        const __m128i low = _mm_srli_epi16(_mm_mulhi_epu16(pixelSums(chunk, shuffles, 0), third), 1);
+        const __m128i high = _mm_srli_epi16(_mm_mulhi_epu16(pixelSums(chunk, shuffles, 1), third), 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(gray + p), _mm_packus_epi16(low, high));
+    }
+    return p;
+}
+
 template <class Band>
 std::size_t drawBandBlocks(unsigned char* image, const unsigned char* saved, std::size_t bytes, const Band& band,
                            Presentation how) {
@@ -285,6 +302,15 @@ PixelSumCounts countPixelSums(const unsigned char* image, std::size_t bytes) {
     for (std::size_t i = from; i + 2 < bytes; i += 3) ++counts[0][intensityOf(image + i)];
     for (std::size_t sum = 0; sum < counts[0].size(); ++sum) counts[0][sum] += counts[1][sum] + counts[2][sum] + counts[3][sum];
     return counts[0];
+}
+
+void grayValues(const unsigned char* image, std::size_t pixels, unsigned char* gray) {
+    std::size_t from = 0;
+#if OC_SSSE3_DISPATCH
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) from = grayBlocks(image, pixels, gray);
+#endif
+    for (std::size_t i = from; i < pixels; ++i) gray[i] = grayOf(image + 3 * i);
 }
 
 void linkWeakPixels(PixelClass* classes, const std::uint32_t* weak, std::size_t weakCount, int width,

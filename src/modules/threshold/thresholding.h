@@ -84,4 +84,7 @@ inline unsigned char grayOf(const unsigned char* pixel) {
     return static_cast<unsigned char>((pixel[0] + pixel[1] + pixel[2]) / 3);
 }
 
+// The grey values of `pixels` pixels, one byte each.
+void grayValues(const unsigned char* image, std::size_t pixels, unsigned char* gray);
+
 }  // namespace oc::threshold
