@@ -129,38 +129,53 @@ private:
     };
 
     // Draws one row: a pixel is white when any of its values is active against its window. Windows
-    // not cut at the sides share one divisor, so for them the test of each value v becomes one
-    // comparison of the window sum with a bound per value: sum < (v + offset) x divisor, always
-    // true above the maximum and never below the minimum.
+    // not cut at the sides (columns x0 ... x1 - 1) share one divisor, so for them the test of each
+    // value v becomes one comparison of the window sum with a bound per value: sum < (v + offset) x
+    // divisor, always true above the maximum and never below the minimum.
     template <int channels>
     void drawRow(const Row& row, const Span* columns, const Limits& limits) const {
-        const int full = row.windowColumns * row.windowRows;
+        const int n = row.windowColumns;
+        const int full = n * row.windowRows;
         std::array<std::int32_t, 256> bound;
         for (int v = 0; v < 256; ++v) {
             bound[v] = v > limits.maximum ? std::numeric_limits<std::int32_t>::max()
                        : v < limits.minimum ? std::numeric_limits<std::int32_t>::min()
                                             : (v + limits.offset) * full;
         }
-        const std::uint32_t* prefix = prefix_.data();
-        for (int x = 0; x < row.width; ++x) {
+        const int x0 = std::min(n / 2, row.width);
+        const int x1 = std::max(x0, row.width - (n - n / 2 - 1));
+        drawCutColumns<channels>(row, columns, limits, 0, x0);
+        const std::uint32_t* after = prefix_.data() + static_cast<std::size_t>(x0 + n - n / 2) * channels;
+        const std::uint32_t* before = prefix_.data() + static_cast<std::size_t>(x0 - n / 2) * channels;
+        const unsigned char* value = row.values + static_cast<std::size_t>(x0) * channels;
+        for (int x = x0; x < x1; ++x, after += channels, before += channels, value += channels) {
+            bool active = false;
+            for (int c = 0; c < channels; ++c) active |= static_cast<std::int32_t>(after[c] - before[c]) < bound[value[c]];
+            paint(row, x, active);
+        }
+        drawCutColumns<channels>(row, columns, limits, x1, row.width);
+    }
+
+    template <int channels>
+    void drawCutColumns(const Row& row, const Span* columns, const Limits& limits, int from, int to) const {
+        for (int x = from; x < to; ++x) {
             const Span col = columns[x];
-            const int columnCount = col.last - col.first + 1;
-            const std::uint32_t* after = prefix + static_cast<std::size_t>(col.last + 1) * channels;
-            const std::uint32_t* before = prefix + static_cast<std::size_t>(col.first) * channels;
+            const int divisor = (col.last - col.first + 1) * row.windowRows;
+            const std::uint32_t* after = prefix_.data() + static_cast<std::size_t>(col.last + 1) * channels;
+            const std::uint32_t* before = prefix_.data() + static_cast<std::size_t>(col.first) * channels;
             const unsigned char* value = row.values + static_cast<std::size_t>(x) * channels;
             bool active = false;
-            if (columnCount == row.windowColumns) {
-                for (int c = 0; c < channels; ++c) active |= static_cast<std::int32_t>(after[c] - before[c]) < bound[value[c]];
-            } else {
-                const int divisor = columnCount * row.windowRows;
-                for (int c = 0; c < channels; ++c) active |= isActive(value[c], after[c] - before[c], divisor, limits);
-            }
-            const auto out = static_cast<unsigned char>(active ? 255 : 0);
-            unsigned char* pixel = row.pixels + static_cast<std::size_t>(x) * 3;
-            pixel[0] = out;
-            pixel[1] = out;
-            pixel[2] = out;
+            for (int c = 0; c < channels; ++c) active |= isActive(value[c], after[c] - before[c], divisor, limits);
+            paint(row, x, active);
         }
+    }
+
+    static void paint(const Row& row, int x, bool active) {
+        const auto out = static_cast<unsigned char>(active ? 255 : 0);
+        unsigned char* pixel = row.pixels + static_cast<std::size_t>(x) * 3;
+        pixel[0] = out;
+        pixel[1] = out;
+        pixel[2] = out;
     }
 
     std::vector<std::uint32_t> columnSums_;  // per column and channel, over the rows of the current windows
