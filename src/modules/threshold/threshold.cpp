@@ -3,7 +3,6 @@
 #include <cstring>
 #include <memory>
 
-
 #include "core/module_definition.h"
 #include "modules/blob/labeling.h"
 #include "modules/definitions.h"

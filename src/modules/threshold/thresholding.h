@@ -1,6 +1,7 @@
 // What the thresholding modules share: the presentation of a mask as one of four result types,
 // the linking of weak pixels to strong ones for hysteresis, and integral images for window sums.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -29,9 +30,7 @@ enum class BandValue { kIntensity, kSaturation };
 
 inline int intensityOf(const unsigned char* p) { return p[0] + p[1] + p[2]; }
 inline int saturationOf(const unsigned char* p) {
-    const int largest = p[0] > p[1] ? (p[0] > p[2] ? p[0] : p[2]) : (p[1] > p[2] ? p[1] : p[2]);
-    const int smallest = p[0] < p[1] ? (p[0] < p[2] ? p[0] : p[2]) : (p[1] < p[2] ? p[1] : p[2]);
-    return largest - smallest;
+    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
 }
 
 // One pass over `image` (bytes = width x height x 3): a pixel is foreground when its value lies in
