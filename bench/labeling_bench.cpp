@@ -11,6 +11,7 @@
 #include "modules/definitions.h"
 
 #ifdef OCULANE_WITH_OPENCV
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 #endif
 
@@ -69,6 +70,7 @@ void BM_OpenCvConnectedComponents(benchmark::State& state) {
     for (std::size_t i = 0; i < kPixels; ++i) mask.data[i] = image[3 * i];
     cv::Mat labels;
     int count = 0;
+    cv::setNumThreads(1);  // our labelling runs on one thread; so does OpenCV here
     for (auto _ : state) {
         count = cv::connectedComponents(mask, labels, 8, CV_32S);
         benchmark::DoNotOptimize(labels.data);

@@ -10,6 +10,7 @@
 #include "modules/definitions.h"
 
 #ifdef OCULANE_WITH_OPENCV
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 #endif
 
@@ -76,12 +77,14 @@ void BM_AdaptiveThreshold15(benchmark::State& state) {
 BENCHMARK(BM_AdaptiveThreshold15)->Unit(benchmark::kMillisecond);
 
 #ifdef OCULANE_WITH_OPENCV
-// OpenCV writes into separate outputs, so it needs no fresh copy; it is timed the same way.
+// OpenCV writes into separate outputs, so it needs no fresh copy; it is timed the same way, on one
+// thread as our modules run.
 template <class Operation>
 void runOpenCv(benchmark::State& state, Operation operation) {
     std::vector<unsigned char> frame = colourFrame();
     const cv::Mat input(kHeight, kWidth, CV_8UC3, frame.data());
     cv::Mat gray, mask;
+    cv::setNumThreads(1);
     for (auto _ : state) {
         operation(input, gray, mask);
         benchmark::DoNotOptimize(mask.data);

@@ -378,14 +378,20 @@ void BlobFilterCore::publishWeightArrays() {
         const WeightArray& array = weightArrays_[i];
         int earlier = 0;
         for (std::size_t j = 0; j < i; ++j) earlier += weightArrays_[j].criterion == array.criterion ? 1 : 0;
-        std::string name = arrayBaseName(blob::criterionName(array.criterion));
-        if (earlier > 0) name += "_" + std::to_string(earlier + 1);
-        if (array.tab != 0) name = "TAB" + std::to_string(array.tab) + "_" + name;
+        const std::string base = arrayBaseName(blob::criterionName(array.criterion));
+        char name[160];
+        if (array.tab == 0) {
+            if (earlier == 0) std::snprintf(name, sizeof name, "%s", base.c_str());
+            else std::snprintf(name, sizeof name, "%s_%d", base.c_str(), earlier + 1);
+        } else {
+            if (earlier == 0) std::snprintf(name, sizeof name, "TAB%d_%s", array.tab, base.c_str());
+            else std::snprintf(name, sizeof name, "TAB%d_%s_%d", array.tab, base.c_str(), earlier + 1);
+        }
         published_.clear();
         for (std::uint32_t label : run_->blobs()) {
             if (run_->record(label).kept[array.tab] != 0) published_.push_back(array.weights[label]);
         }
-        publishValue(name.c_str(), published_.data(), static_cast<std::uint32_t>(published_.size()), ValueKind::FloatArray);
+        publishValue(name, published_.data(), static_cast<std::uint32_t>(published_.size()), ValueKind::FloatArray);
     }
 }
 

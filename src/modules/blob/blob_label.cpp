@@ -11,7 +11,7 @@
 namespace oc::modules {
 
 namespace {
-constexpr std::uint32_t kNoLabel = 32767;       // labels 1 ... 32766
+constexpr std::uint16_t kNoLabel = 32767;       // labels 1 ... 32766
 constexpr std::size_t kPaletteColours = 8192;
 
 // Blackens the outer one-pixel frame of an image of any size.
@@ -38,15 +38,15 @@ public:
 
     void release() override { deleteVariable("BLOB_COUNT"); }
 
-    // The wide buffer holds the colour keys of all pixels followed by their labels.
+    // The wide buffer holds the labels (16 bits each) followed by the colour keys of two rows.
     int process(unsigned char* image, void* wide, unsigned char*, int width, int height, int) override {
         if (width < 1 || height < 1) return 1;
         blackenFrame(image, width, height);
         const std::size_t count = static_cast<std::size_t>(width) * height;
-        auto* keys = static_cast<std::uint32_t*>(wide);
-        std::uint32_t* labels = keys + count;
+        auto* labels = static_cast<std::uint16_t*>(wide);
+        auto* keys = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(wide) + (count + 1) / 2 * 4);
         const blob::LabelRules rules{kNoLabel, kNoLabel, false, false};
-        const std::uint32_t next = blob::labelColorKeys(image, width, height, keys, labels, rules, table_);
+        const std::uint32_t next = blob::labelColorRows(image, width, height, keys, labels, rules, table_);
         const int blobs = assignSlots(next);
         paint(image, labels, count);
         publishInt("BLOB_COUNT", blobs);
@@ -70,14 +70,18 @@ private:
         return roots;
     }
 
-    void paint(unsigned char* image, const std::uint32_t* labels, std::size_t count) const {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (labels[i] == kNoLabel) continue;
-            const unsigned char* colour = palette_.data() + 3 * slot_[labels[i]];
-            unsigned char* pixel = image + 3 * i;
-            pixel[0] = colour[0];
-            pixel[1] = colour[1];
-            pixel[2] = colour[2];
+    // Runs of unlabelled pixels are skipped; they keep their colour.
+    void paint(unsigned char* image, const std::uint16_t* labels, std::size_t count) const {
+        std::size_t i = 0;
+        while (i < count) {
+            i = blob::endOfRun(labels, i, count, kNoLabel);
+            for (; i < count && labels[i] != kNoLabel; ++i) {
+                const unsigned char* colour = palette_.data() + 3 * slot_[labels[i]];
+                unsigned char* pixel = image + 3 * i;
+                pixel[0] = colour[0];
+                pixel[1] = colour[1];
+                pixel[2] = colour[2];
+            }
         }
     }
 

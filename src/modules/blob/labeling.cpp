@@ -2,6 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+
+// Byte shuffles (SSSE3) are chosen at run time, so the library still runs on any x86-64.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define OC_SSSE3_DISPATCH 1
+#include <immintrin.h>
+#else
+#define OC_SSSE3_DISPATCH 0
+#endif
 
 namespace oc::blob {
 
@@ -40,27 +49,53 @@ inline void unite(LabelTable& table, std::uint32_t none, std::uint32_t& candidat
 }
 
 // Replaces every label but `none` by its root. Parents are smaller than their children, so one
-// increasing walk turns the parent table into a root table. Labels that are roots already are
-// left as they are.
+// increasing walk turns the parent table into a root table. Runs of `none` are skipped.
 template <class Label>
 void resolveToRoots(Label* labels, std::size_t count, std::uint32_t next, std::uint32_t none, LabelTable& table) {
     std::uint32_t* parent = table.parent.data();
     for (std::uint32_t label = 1; label < next; ++label) parent[label] = parent[parent[label]];
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t label = labels[i];
-        if (label != none && parent[label] != label) labels[i] = static_cast<Label>(parent[label]);
+    const Label noneLabel = static_cast<Label>(none);
+    std::size_t i = 0;
+    while (i < count) {
+        i = endOfRun(labels, i, count, noneLabel);
+        for (; i < count && labels[i] != noneLabel; ++i) labels[i] = static_cast<Label>(parent[labels[i]]);
     }
 }
 
-// The colour keys of one row. A pixel followed by another is read as one little-endian word.
-void fillKeys(const unsigned char* pixels, std::size_t count, std::uint32_t* keys) {
-    std::size_t i = 0;
+// The colour keys of pixels [from, count) of a row. A pixel followed by another is read as one
+// little-endian word.
+void fillKeysFrom(const unsigned char* pixels, std::size_t from, std::size_t count, std::uint32_t* keys) {
+    std::size_t i = from;
     for (; i + 1 < count; ++i) {
         std::uint32_t word;
         std::memcpy(&word, pixels + 3 * i, sizeof word);
         keys[i] = ((word & 0xFFu) << 16) | (word & 0xFF00u) | ((word >> 16) & 0xFFu);
     }
     if (i < count) keys[i] = colorKey(pixels + 3 * i);
+}
+
+#if OC_SSSE3_DISPATCH
+// Four keys per 16-byte load: one byte shuffle puts bytes 2, 1, 0 of each pixel into a word.
+// Returns the first pixel left for the plain loop.
+__attribute__((target("ssse3"))) std::size_t fillKeysSsse3(const unsigned char* pixels, std::size_t count,
+                                                            std::uint32_t* keys) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    std::size_t i = 0;
+    for (; 3 * i + 16 <= 3 * count; i += 4) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 3 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(keys + i), _mm_shuffle_epi8(bytes, order));
+    }
+    return i;
+}
+#endif
+
+void fillKeys(const unsigned char* pixels, std::size_t count, std::uint32_t* keys) {
+    std::size_t from = 0;
+#if OC_SSSE3_DISPATCH
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) from = fillKeysSsse3(pixels, count, keys);
+#endif
+    fillKeysFrom(pixels, from, count, keys);
 }
 
 template <class Label>
@@ -118,89 +153,101 @@ void buildLabelPalette(unsigned char* table, std::size_t length) {
     }
 }
 
-// The scan looks at the left neighbour and at the upper-right, upper and upper-left neighbours in
-// the previous row, uniting with each of the same key that carries a label. Unions that cannot
-// change a set are skipped: a scanned left neighbour of the same key was already united with what
-// are now the upper and upper-left neighbours (the frame column is never scanned), an upper
-// neighbour of the same key with a label was already united with its own left and right
-// neighbours, and along a run of one key a label already united into the run's set is not united
-// again. The sets, the parents and every label handed out are those of the plain scan.
-// `prepareRow(y)` is called for every row before the scan first reads its keys.
-template <class Key, class Label, class PrepareRow>
-std::uint32_t scanRows(const Key* keys, Label* labels, int width, int height, const LabelRules& rules,
-                       LabelTable& table, PrepareRow prepareRow) {
+// Gives `candidate` a new label when it has none; when the labels have run out it becomes the
+// last one (`overflowToLast`) or stays none.
+inline void takeNewLabelIfNone(std::uint32_t& candidate, std::uint32_t& next, const LabelRules& rules,
+                               std::uint32_t limit, std::uint32_t* parent) {
+    if (candidate != rules.none) return;
+    if (next < limit) {
+        candidate = next;
+        parent[next] = next;
+        ++next;
+    } else if (rules.overflowToLast) {
+        candidate = limit - 1;
+    }
+}
+
+// The scan walks each row run by run (a run is a stretch of one key). A background run is skipped
+// as a whole. In a run of another key the first pixel looks at the upper-right, upper and
+// upper-left neighbours in the previous row, and every further pixel only at its upper-right
+// neighbour, uniting with each neighbour of the same key that carries a label. The unions left out
+// cannot change a set: the left neighbour of a pixel inside a run was already united with what are
+// now its upper and upper-left neighbours (the frame column is never scanned), an upper neighbour
+// of the same key with a label was already united with its own left and right neighbours, and
+// along a run a label already united into the run's set is not united again. The sets, the parents
+// and every label handed out are those of the plain neighbour-by-neighbour scan.
+// `keyRow(y)` returns the keys of row y; it is called once for every row, in order.
+template <class Label, class KeyRow>
+std::uint32_t scanRows(Label* labels, int width, int height, const LabelRules& rules, LabelTable& table,
+                       KeyRow keyRow) {
+    using Key = std::remove_cvref_t<decltype(*keyRow(0))>;
     const std::uint32_t none = rules.none;
+    const Label noneLabel = static_cast<Label>(none);
     const std::size_t w = static_cast<std::size_t>(width);
     const std::uint32_t limit = std::max<std::uint32_t>(rules.limit, 2);
     if (table.parent.size() < limit) table.parent.resize(limit);
     table.parent[0] = 0;
     std::uint32_t next = 1;
     if (width < 3 || height < 3) {
-        for (int y = 0; y < height; ++y) prepareRow(y);
-        std::fill(labels, labels + w * height, static_cast<Label>(none));
+        for (int y = 0; y < height; ++y) keyRow(y);
+        std::fill(labels, labels + w * height, noneLabel);
         return next;
     }
-    std::fill(labels, labels + w, static_cast<Label>(none));
-    std::fill(labels + w * (height - 1), labels + w * height, static_cast<Label>(none));
+    std::fill(labels, labels + w, noneLabel);
+    std::fill(labels + w * (height - 1), labels + w * height, noneLabel);
     const Key background = 0;
-    const bool labelBlack = rules.labelBlack;
-    const bool overflowToLast = rules.overflowToLast;
     std::uint32_t* parent = table.parent.data();
-    prepareRow(0);
+    const std::size_t end = w - 1;  // the last column is frame
+    const Key* up = keyRow(0);
     for (int y = 1; y < height - 1; ++y) {
-        prepareRow(y);
-        const Key* row = keys + y * w;
-        const Key* up = row - w;
+        const Key* row = keyRow(y);
         Label* line = labels + y * w;
         const Label* above = line - w;
-        line[0] = line[w - 1] = static_cast<Label>(none);
-        std::uint32_t candidate = none;  // the label of the left neighbour while a run goes on
-        std::uint32_t known = none;      // a label of the previous row already in the candidate's set
-        for (std::size_t x = 1; x + 1 < w; ++x) {
+        line[0] = line[end] = noneLabel;
+        std::size_t x = 1;
+        while (x < end) {
             const Key key = row[x];
-            if (key == background && !labelBlack) {
-                line[x] = static_cast<Label>(none);
+            if (key == background && !rules.labelBlack) {
+                const std::size_t stop = endOfRun(row, x + 1, end, key);
+                std::fill(line + x, line + stop, noneLabel);
+                x = stop;
                 continue;
             }
-            if (x > 1 && row[x - 1] == key) {
+            std::uint32_t candidate = none;
+            std::uint32_t known = none;  // a label of the previous row already in the candidate's set
+            if (up[x] == key && above[x] != none) {
+                known = above[x];
+                candidate = findRoot(table, known);
+            } else {
+                if (up[x + 1] == key && above[x + 1] != none) {
+                    known = above[x + 1];
+                    unite(table, none, candidate, known);
+                }
+                if (up[x - 1] == key && above[x - 1] != none) unite(table, none, candidate, above[x - 1]);
+            }
+            takeNewLabelIfNone(candidate, next, rules, limit, parent);
+            line[x] = static_cast<Label>(candidate);
+            for (++x; x < end && row[x] == key; ++x) {
                 const std::uint32_t upperRight = above[x + 1];
                 if (upperRight != known && upperRight != none && up[x + 1] == key) {
                     unite(table, none, candidate, upperRight);
                     known = upperRight;
                 }
-            } else {
-                candidate = known = none;
-                if (up[x] == key && above[x] != none) {
-                    known = above[x];
-                    candidate = findRoot(table, known);
-                } else {
-                    if (up[x + 1] == key && above[x + 1] != none) {
-                        known = above[x + 1];
-                        unite(table, none, candidate, known);
-                    }
-                    if (up[x - 1] == key && above[x - 1] != none) unite(table, none, candidate, above[x - 1]);
-                }
+                takeNewLabelIfNone(candidate, next, rules, limit, parent);
+                line[x] = static_cast<Label>(candidate);
             }
-            if (candidate == none) {
-                if (next < limit) {
-                    candidate = next;
-                    parent[next] = next;
-                    ++next;
-                } else if (overflowToLast) {
-                    candidate = limit - 1;
-                }
-            }
-            line[x] = static_cast<Label>(candidate);
         }
+        up = row;
     }
-    prepareRow(height - 1);
+    keyRow(height - 1);
     return next;
 }
 
 template <class Key, class Label>
 std::uint32_t scanLabels(const Key* keys, Label* labels, int width, int height, const LabelRules& rules,
                          LabelTable& table) {
-    return scanRows(keys, labels, width, height, rules, table, [](int) {});
+    const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
+    return scanRows(labels, width, height, rules, table, [&](int y) { return keys + w * y; });
 }
 
 // Keys are made row by row just before the scan reads them, while the row is still in cache.
@@ -208,8 +255,22 @@ template <class Label>
 std::uint32_t labelColorKeys(const unsigned char* image, int width, int height, std::uint32_t* keys, Label* labels,
                              const LabelRules& rules, LabelTable& table) {
     const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
-    auto prepareRow = [&](int y) { fillKeys(image + 3 * w * y, w, keys + w * y); };
-    return scanRows(keys, labels, width, height, rules, table, prepareRow);
+    return scanRows(labels, width, height, rules, table, [&](int y) {
+        std::uint32_t* row = keys + w * y;
+        fillKeys(image + 3 * w * y, w, row);
+        return static_cast<const std::uint32_t*>(row);
+    });
+}
+
+template <class Label>
+std::uint32_t labelColorRows(const unsigned char* image, int width, int height, std::uint32_t* keys, Label* labels,
+                             const LabelRules& rules, LabelTable& table) {
+    const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
+    return scanRows(labels, width, height, rules, table, [&](int y) {
+        std::uint32_t* row = keys + w * (y & 1);
+        fillKeys(image + 3 * w * y, w, row);
+        return static_cast<const std::uint32_t*>(row);
+    });
 }
 
 template std::uint32_t scanLabels(const std::uint32_t*, std::uint32_t*, int, int, const LabelRules&, LabelTable&);
@@ -218,6 +279,8 @@ template std::uint32_t scanLabels(const unsigned char*, std::uint32_t*, int, int
 template std::uint32_t labelColorKeys(const unsigned char*, int, int, std::uint32_t*, std::uint32_t*,
                                       const LabelRules&, LabelTable&);
 template std::uint32_t labelColorKeys(const unsigned char*, int, int, std::uint32_t*, std::uint16_t*,
+                                      const LabelRules&, LabelTable&);
+template std::uint32_t labelColorRows(const unsigned char*, int, int, std::uint32_t*, std::uint16_t*,
                                       const LabelRules&, LabelTable&);
 
 std::uint32_t labelBlobs(unsigned char* image, int width, int height, std::uint32_t* keys, std::uint32_t* labels,

@@ -16,6 +16,20 @@ inline std::uint32_t colorKey(const unsigned char* pixel) {
     return (std::uint32_t{pixel[0]} << 16) | (std::uint32_t{pixel[1]} << 8) | pixel[2];
 }
 
+// The first index from `from` on, before `end`, whose value differs from `value` (`end` when none
+// does). Long runs are compared eight values at a time.
+template <class Value>
+std::size_t endOfRun(const Value* values, std::size_t from, std::size_t end, Value value) {
+    while (from + 8 <= end) {
+        Value differs = 0;
+        for (std::size_t k = 0; k < 8; ++k) differs |= static_cast<Value>(values[from + k] ^ value);
+        if (differs != 0) break;
+        from += 8;
+    }
+    while (from < end && values[from] == value) ++from;
+    return from;
+}
+
 // Blackens the outer `frameHeight` rows at top and bottom and `frameWidth` columns at left and
 // right of a 3-byte-per-pixel image. Returns false, changing nothing, when the image is not wider
 // than 2 x frameWidth and taller than 2 x frameHeight (or a frame side is negative).
@@ -52,6 +66,12 @@ std::uint32_t scanLabels(const Key* keys, Label* labels, int width, int height, 
 // reaches them.
 template <class Label>
 std::uint32_t labelColorKeys(const unsigned char* image, int width, int height, std::uint32_t* keys, Label* labels,
+                             const LabelRules& rules, LabelTable& table);
+
+// The same pass for users that need no keys afterwards: `keys` holds 2 x width entries, the keys
+// of the row scanned and of the row before it.
+template <class Label>
+std::uint32_t labelColorRows(const unsigned char* image, int width, int height, std::uint32_t* keys, Label* labels,
                              const LabelRules& rules, LabelTable& table);
 
 // The root of a label (its smallest equivalent), following parents without compressing paths.

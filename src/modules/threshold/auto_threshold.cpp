@@ -211,6 +211,15 @@ int triangle(const Histogram& h) {
     return t;
 }
 
+// The histogram of grey values floor((b0 + b1 + b2) / 3), from the counts of pixel sums, so that
+// no pixel needs a division.
+Histogram grayHistogram(const unsigned char* image, std::size_t bytes) {
+    const threshold::PixelSumCounts sums = threshold::countPixelSums(image, bytes);
+    Histogram h{};
+    for (std::size_t sum = 0; sum < sums.size(); ++sum) h[sum / 3] += sums[sum];
+    return h;
+}
+
 std::int64_t clampPercent(int v) { return clampTo(v, 0, 100); }
 
 }  // namespace
@@ -263,7 +272,8 @@ private:
             case kClip: return clip(run);
             default: break;
         }
-        const Histogram h = grayMask(run);
+        saveColours(run);
+        const Histogram h = grayHistogram(run.image, run.bytes);
         int t = 0;
         bool lastOfDarkClass = false;
         switch (method_) {
@@ -277,25 +287,16 @@ private:
             default: t = cluster(h, run.pixels()); lastOfDarkClass = true; break;
         }
         // The level drawn is kept inside the range; a class that ends at T puts T into the background.
+        // A pixel's grey value floor(sum / 3) reaches the level exactly when its sum reaches three
+        // times the level, so the mask is drawn from the sums in one pass.
         const int applied = clampTo(t, run.minRange, run.maxRange) + (lastOfDarkClass ? 1 : 0);
-        threshold::applyResultType(resultType_, applied, run.image, run.image, run.spare, run.bytes, 0, 256);
+        threshold::drawBand(resultType_, run.image, run.spare, run.bytes, 3 * applied, 765,
+                            threshold::BandValue::kIntensity);
         return t;
     }
 
     void saveColours(const Run& run) const {
         if (threshold::needsInputColours(resultType_)) std::memcpy(run.spare, run.image, run.bytes);
-    }
-
-    // Writes every pixel's grey value into its first byte (the mask) and counts them.
-    Histogram grayMask(Run& run) const {
-        saveColours(run);
-        Histogram h{};
-        for (std::size_t i = 0; i < run.bytes; i += 3) {
-            const unsigned char g = threshold::grayOf(run.image + i);
-            run.image[i] = g;
-            ++h[g];
-        }
-        return h;
     }
 
     // Grey values into the first word of each triple of the work buffer; the image keeps its colours.

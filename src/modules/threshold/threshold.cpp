@@ -3,10 +3,6 @@
 #include <cstring>
 #include <memory>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/module_definition.h"
 #include "modules/blob/labeling.h"
 #include "modules/definitions.h"
@@ -17,121 +13,9 @@ namespace oc::modules {
 
 namespace {
 
+using threshold::intensityOf;
 using threshold::PixelClass;
-
-// The value compared with the band: the sum of the three bytes (Intensity, bounds in sum units)
-// or the largest byte minus the smallest (Saturation).
-inline int intensityOf(const unsigned char* p) { return p[0] + p[1] + p[2]; }
-inline int saturationOf(const unsigned char* p) {
-    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
-}
-
-// Scalar pass from byte `from` on: a pixel is white when its value lies in [low, high].
-template <class Value>
-void drawBandFrom(unsigned char* image, std::size_t from, std::size_t bytes, int low, int high, Value value) {
-    const unsigned span = static_cast<unsigned>(high - low);
-    for (std::size_t i = from; i + 2 < bytes; i += 3) {
-        unsigned char* p = image + i;
-        const unsigned char out = static_cast<unsigned>(value(p) - low) <= span ? 255 : 0;
-        p[0] = out;
-        p[1] = out;
-        p[2] = out;
-    }
-}
-
-#if defined(__SSE2__)
-// Sixteen bytes at a time. Lane k of the three loads at q, q + 1 and q + 2 holds the three bytes of
-// a pixel that starts at q + k; the band mask of every lane is computed and each output byte takes
-// the mask of the lane where its pixel starts (itself, one or two lanes before, the lanes before
-// the first coming from the previous sixteen bytes). Blocks of 48 bytes keep the pixel phase.
-struct IntensityBand {
-    __m128i low, high;
-    IntensityBand(int l, int h)
-        : low(_mm_set1_epi16(static_cast<short>(l))), high(_mm_set1_epi16(static_cast<short>(h))) {}
-    __m128i inBand(__m128i sum) const {
-        const __m128i zero = _mm_setzero_si128();
-        return _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(sum, high), zero),
-                             _mm_cmpeq_epi16(_mm_subs_epu16(low, sum), zero));
-    }
-    __m128i operator()(__m128i a, __m128i b, __m128i c) const {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i sumLow = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
-                                             _mm_unpacklo_epi8(c, zero));
-        const __m128i sumHigh = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)),
-                                              _mm_unpackhi_epi8(c, zero));
-        return _mm_packs_epi16(inBand(sumLow), inBand(sumHigh));
-    }
-};
-
-struct SaturationBand {
-    __m128i low, high;
-    SaturationBand(int l, int h)
-        : low(_mm_set1_epi8(static_cast<char>(l))), high(_mm_set1_epi8(static_cast<char>(h))) {}
-    __m128i operator()(__m128i a, __m128i b, __m128i c) const {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i spread =
-            _mm_subs_epu8(_mm_max_epu8(_mm_max_epu8(a, b), c), _mm_min_epu8(_mm_min_epu8(a, b), c));
-        return _mm_and_si128(_mm_cmpeq_epi8(_mm_subs_epu8(spread, high), zero),
-                             _mm_cmpeq_epi8(_mm_subs_epu8(low, spread), zero));
-    }
-};
-
-// Byte lanes of the three 16-byte chunks of a 48-byte block whose pixel starts 0, 1 or 2 lanes before.
-struct PhaseMasks {
-    __m128i select[3][3];
-    PhaseMasks() {
-        for (int chunk = 0; chunk < 3; ++chunk) {
-            for (int back = 0; back < 3; ++back) {
-                alignas(16) unsigned char lanes[16];
-                for (int k = 0; k < 16; ++k) lanes[k] = (16 * chunk + k) % 3 == back ? 0xFF : 0;
-                select[chunk][back] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
-            }
-        }
-    }
-};
-
-// Returns the first byte left for the scalar pass.
-template <class Band>
-std::size_t drawBandBlocks(unsigned char* image, std::size_t bytes, const Band& band) {
-    static const PhaseMasks phases;
-    __m128i previous = _mm_setzero_si128();
-    std::size_t o = 0;
-    for (; o + 50 <= bytes; o += 48) {
-        for (int chunk = 0; chunk < 3; ++chunk) {
-            unsigned char* q = image + o + 16 * chunk;
-            const __m128i mask = band(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)),
-                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1)),
-                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 2)));
-            const __m128i back1 = _mm_or_si128(_mm_slli_si128(mask, 1), _mm_srli_si128(previous, 15));
-            const __m128i back2 = _mm_or_si128(_mm_slli_si128(mask, 2), _mm_srli_si128(previous, 14));
-            const __m128i out = _mm_or_si128(_mm_and_si128(mask, phases.select[chunk][0]),
-                                             _mm_or_si128(_mm_and_si128(back1, phases.select[chunk][1]),
-                                                          _mm_and_si128(back2, phases.select[chunk][2])));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(q), out);
-            previous = mask;
-        }
-    }
-    return o;
-}
-#endif
-
-// One streaming pass; the same result with or without the 16-byte path.
-void drawBand(unsigned char* image, std::size_t bytes, int low, int high, bool saturation) {
-    if (low > high) {
-        std::memset(image, 0, bytes);
-        return;
-    }
-    std::size_t from = 0;
-#if defined(__SSE2__)
-    from = saturation ? drawBandBlocks(image, bytes, SaturationBand(low, high))
-                      : drawBandBlocks(image, bytes, IntensityBand(low, high));
-#endif
-    if (saturation) {
-        drawBandFrom(image, from, bytes, low, high, saturationOf);
-    } else {
-        drawBandFrom(image, from, bytes, low, high, intensityOf);
-    }
-}
+using threshold::saturationOf;
 
 int clampByte(int v) { return std::min(std::max(v, 0), 255); }
 
@@ -158,13 +42,15 @@ public:
         if (threshold::needsInputColours(resultType_)) std::memcpy(spare, image, bytes);
         const int scale = channel_ == 1 ? 1 : 3;
         if (hysteresis == 0) {
-            drawBand(image, bytes, start * scale, end * scale, channel_ == 1);
-        } else {
-            if (!links_) links_ = std::make_unique<std::uint16_t[]>(threshold::kLinkLabels);
-            if (!blob::clearImageBorder(1, 1, width, height, image)) return 1;
-            const Band band{start * scale, end * scale, (start - hysteresis) * scale, (end + hysteresis) * scale};
-            drawWithHysteresis(image, wide, width, height, band);
+            // The band's mask is presented as the result type in the same pass.
+            const auto value = channel_ == 1 ? threshold::BandValue::kSaturation : threshold::BandValue::kIntensity;
+            threshold::drawBand(resultType_, image, spare, bytes, start * scale, end * scale, value);
+            return 1;
         }
+        if (!links_) links_ = std::make_unique<std::uint16_t[]>(threshold::kLinkLabels);
+        if (!blob::clearImageBorder(1, 1, width, height, image)) return 1;
+        const Band band{start * scale, end * scale, (start - hysteresis) * scale, (end + hysteresis) * scale};
+        drawWithHysteresis(image, wide, width, height, band);
         if (resultType_ != threshold::kWhiteMask) {
             threshold::applyResultType(resultType_, 128, image, image, spare, bytes, 0, 255);
         }

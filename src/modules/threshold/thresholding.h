@@ -1,6 +1,8 @@
 // What the thresholding modules share: the presentation of a mask as one of four result types,
 // the linking of weak pixels to strong ones for hysteresis, and integral images for window sums.
 #pragma once
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,6 +24,25 @@ void applyResultType(int resultType, int t, unsigned char* dest, const unsigned 
                      const unsigned char* saved, std::size_t bytes, int low, int high);
 void applyResultType(int resultType, int t, unsigned char* dest, const std::uint16_t* mask,
                      const unsigned char* saved, std::size_t bytes, int low, int high);
+
+// The value a band compares: the sum of the three bytes, or the largest byte minus the smallest.
+enum class BandValue { kIntensity, kSaturation };
+
+inline int intensityOf(const unsigned char* p) { return p[0] + p[1] + p[2]; }
+inline int saturationOf(const unsigned char* p) {
+    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+}
+
+// One pass over `image` (bytes = width x height x 3): a pixel is foreground when its value lies in
+// [low, high] (both inclusive; empty when low > high), and is drawn at once as the result type
+// presents it, the input colours of Fore Masked and Back Masked read from `saved` (which may be
+// `image` itself). The same as drawing a white mask and then calling applyResultType at 128.
+void drawBand(int resultType, unsigned char* image, const unsigned char* saved, std::size_t bytes, int low, int high,
+              BandValue value);
+
+// How many pixels have each sum of their three bytes (0 ... 765).
+using PixelSumCounts = std::array<std::uint32_t, 766>;
+PixelSumCounts countPixelSums(const unsigned char* image, std::size_t bytes);
 
 // A pixel's class for hysteresis: flag 0 (rejected), 1 (strong) or 2 (weak), and its label.
 struct PixelClass {
@@ -61,5 +82,8 @@ inline std::uint32_t windowSum(const std::uint32_t* integral, int width, int x0,
 inline unsigned char grayOf(const unsigned char* pixel) {
     return static_cast<unsigned char>((pixel[0] + pixel[1] + pixel[2]) / 3);
 }
+
+// The grey values of `pixels` pixels, one byte each.
+void grayValues(const unsigned char* image, std::size_t pixels, unsigned char* gray);
 
 }  // namespace oc::threshold

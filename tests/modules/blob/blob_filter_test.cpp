@@ -337,6 +337,34 @@ TEST_F(BlobFilterTest, OlderFlatSettingsFillTheResultTabWithAWarningOnce) {
     EXPECT_EQ(filter().tabs()[0].size(), 2u);
 }
 
+TEST_F(BlobFilterTest, AnnotationWritesTheWeightsOfTheKeptBlobsAtTheirCentres) {
+    constexpr int w = 60, h = 40;
+    Pixels scene = filledImage(w, h, 0, 0, 0);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 20; x < 40; ++x) setPixel(scene, w, x, y, 90, 90, 90);
+    setFilter(1, 1, "filter_id", kLargest);
+    EXPECT_EQ(runner.run(scene, w, h), 1);
+
+    const auto inkedPixels = [&](const Pixels& picture, int x0, int x1) {
+        int count = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = x0; x < x1; ++x) count += pixelAt(picture, w, x, y) != 0 ? 1 : 0;
+        return count;
+    };
+    Pixels quiet = filledImage(w, h, 0, 0, 0);
+    runner.module().annotate(quiet.data(), nullptr, nullptr, w, h, 0);
+    EXPECT_EQ(inkedPixels(quiet, 0, w), 0);  // "show_weights" is off
+
+    runner.set("show_weights", "TRUE");
+    EXPECT_EQ(runner.run(scene, w, h), 1);
+    Pixels annotated = filledImage(w, h, 0, 0, 0);
+    runner.module().annotate(annotated.data(), nullptr, nullptr, w, h, 0);
+    // "1.00" centred on (29.5, 19.5): ink on both sides of the centre, none near the edges.
+    EXPECT_GT(inkedPixels(annotated, 15, 30), 0);
+    EXPECT_GT(inkedPixels(annotated, 30, 45), 0);
+    EXPECT_EQ(inkedPixels(annotated, 0, 8) + inkedPixels(annotated, 52, w), 0);
+}
+
 TEST_F(BlobFilterTest, RepeatedRunsStartFresh) {
     setFilter(1, 1, "filter_id", kLargest);
     EXPECT_EQ(runAndList(), (std::vector<std::uint32_t>{3}));

@@ -92,7 +92,8 @@ std::uint32_t plainScan(const std::vector<std::uint32_t>& keys, std::vector<std:
     return next;
 }
 
-// Random images of a few colours at several densities, some with too few labels.
+// Random images of a few colours at several densities (long runs of background and of one colour
+// among them), some with too few labels.
 TEST(LabelBlobs, FastScanGivesThePlainScansLabelsOnRandomImages) {
     std::mt19937 random(7);
     struct Case {
@@ -103,7 +104,8 @@ TEST(LabelBlobs, FastScanGivesThePlainScansLabelsOnRandomImages) {
     const Case cases[] = {{40, 30, 1, 50, 57600, false}, {64, 48, 3, 70, 57600, false},
                           {33, 17, 2, 40, 12, false},     {50, 50, 1, 60, 57600, true},
                           {1, 9, 1, 90, 100, false},      {97, 61, 4, 85, 40, false},
-                          {80, 80, 1, 30, 65536, false}};
+                          {80, 80, 1, 30, 65536, false}, {120, 40, 2, 8, 57600, false},
+                          {130, 30, 1, 97, 57600, false}};
     const std::uint32_t palette[] = {0xFFFFFF, 0x808080, 0x123456, 0x40FF00};  // distinct first bytes
     for (const Case& c : cases) {
         for (int round = 0; round < 5; ++round) {
@@ -125,6 +127,7 @@ TEST(LabelBlobs, FastScanGivesThePlainScansLabelsOnRandomImages) {
             const std::uint32_t next =
                 blob::labelBlobs(image.data(), c.width, c.height, keys.data(), labels.data(), c.limit, c.labelBlack,
                                  false, table);
+            for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(keys[i], blob::colorKey(&image[3 * i])) << i;
             const std::uint32_t expectedNext =
                 plainScan(keys, expected, c.width, c.height, c.limit, c.labelBlack, parent);
             EXPECT_EQ(next, expectedNext);
@@ -134,6 +137,12 @@ TEST(LabelBlobs, FastScanGivesThePlainScansLabelsOnRandomImages) {
             Pixels copy = image;
             EXPECT_EQ(blob::labelBlobs(copy.data(), c.width, c.height, keys.data(), shortLabels.data(), c.limit,
                                        c.labelBlack, false, table),
+                      expectedNext);
+            EXPECT_TRUE(std::equal(shortLabels.begin(), shortLabels.end(), expected.begin()));
+            std::vector<std::uint32_t> twoRows(2 * static_cast<std::size_t>(c.width));
+            std::fill(shortLabels.begin(), shortLabels.end(), 1);
+            EXPECT_EQ(blob::labelColorRows(copy.data(), c.width, c.height, twoRows.data(), shortLabels.data(),
+                                           blob::LabelRules{0, c.limit, true, c.labelBlack}, table),
                       expectedNext);
             EXPECT_TRUE(std::equal(shortLabels.begin(), shortLabels.end(), expected.begin()));
             EXPECT_EQ(blob::labelGrayBlobs(gray.data(), c.width, c.height, grayLabels.data(), c.limit, c.labelBlack,

@@ -1,4 +1,7 @@
 // Auto_Threshold: the level of every method on fixtures with levels worked out by hand, and the mask.
+#include <random>
+
+#include "modules/blob/labeling.h"
 #include "modules/blob/module_runner.h"
 
 namespace oc::testing {
@@ -87,6 +90,32 @@ TEST(AutoThreshold, DarkClassOfClusterAndEntropyBecomesBackground) {
         for (int x = 0; x < c.width; ++x) {
             const bool bright = c.image[3 * x] > 40;
             EXPECT_EQ(pixelAt(image, c.width, x, 0), bright ? 0xFFFFFFu : 0u) << "method " << c.method << " x " << x;
+        }
+    }
+}
+
+// Colour pixels on images long enough for the 16-pixel path: the mask follows each pixel's grey
+// value floor((b0 + b1 + b2) / 3) against the level, in every result type.
+TEST(AutoThreshold, MaskFollowsTheGreyValueOfColourPixels) {
+    std::mt19937 random(4);
+    Pixels input(61 * 40 * 3);  // enough pixels to meet the sums just below and at the level
+    for (unsigned char& b : input) b = static_cast<unsigned char>(random());
+    for (int method : {0, 5}) {  // Two Peaks: grey T is foreground; Cluster (Otsu): grey T is background
+        for (int type = 0; type < 4; ++type) {
+            SCOPED_TRACE("method " + std::to_string(method) + " type " + std::to_string(type));
+            ModuleRunner module(modules::AutoThresholdCoreDefinition, "Auto_Threshold");
+            module.set("method", method);
+            module.set("result_type", type);
+            Pixels image = input;
+            module.run(image, 61, 40);
+            const int level = variableInt("AUTO_THRESHOLD") + (method == 5 ? 1 : 0);
+            for (std::size_t i = 0; i < input.size(); i += 3) {
+                const bool fore = (input[i] + input[i + 1] + input[i + 2]) / 3 >= level;
+                const std::uint32_t colour = blob::colorKey(&input[i]);
+                const std::uint32_t expected[] = {fore ? 0xFFFFFFu : 0u, fore ? 0u : 0xFFFFFFu, fore ? colour : 0u,
+                                                  fore ? 0u : colour};
+                ASSERT_EQ(blob::colorKey(&image[i]), expected[type]) << "pixel " << i / 3;
+            }
         }
     }
 }

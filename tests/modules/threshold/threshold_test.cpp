@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <random>
 
+#include "modules/blob/labeling.h"
 #include "modules/blob/module_runner.h"
 
 namespace oc::testing {
@@ -51,32 +52,38 @@ TEST_F(ThresholdTest, BandIsCompared_InSumUnitsOrAsSaturation) {
     }
 }
 
-// Images long enough for the 16-byte path, with lengths that leave a remainder for the plain one.
+// Images long enough for the 16-pixel path, with lengths that leave a remainder for the plain one,
+// in every result type.
 TEST_F(ThresholdTest, EveryPixelOfRandomImagesFollowsTheBand) {
     std::mt19937 random(9);
     struct Case {
         int width, height, start, end, channel;
     };
     const Case cases[] = {{37, 9, 90, 160, 0}, {64, 3, 0, 255, 0}, {17, 17, 128, 128, 0}, {5, 40, 20, 90, 1},
-                          {33, 7, 0, 0, 1},    {50, 5, 200, 255, 1}, {16, 1, 60, 200, 0}};
+                          {33, 7, 0, 0, 1},    {50, 5, 200, 255, 1}, {16, 1, 60, 200, 0}, {21, 4, 90, 30, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " channel " + std::to_string(c.channel));
-        Pixels image(static_cast<std::size_t>(c.width) * c.height * 3);
-        for (unsigned char& b : image) b = static_cast<unsigned char>(random() % 4 == 0 ? 0 : random());
-        const Pixels input = image;
+        Pixels input(static_cast<std::size_t>(c.width) * c.height * 3);
+        for (unsigned char& b : input) b = static_cast<unsigned char>(random() % 4 == 0 ? 0 : random());
         threshold.set("start", std::to_string(c.start).c_str());
         threshold.set("end", std::to_string(c.end).c_str());
         threshold.set("channel", c.channel);
-        threshold.run(image, c.width, c.height);
-        for (std::size_t i = 0; i < input.size(); i += 3) {
-            const unsigned char* p = &input[i];
-            const int value = c.channel == 1 ? std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]})
-                                             : p[0] + p[1] + p[2];
-            const int scale = c.channel == 1 ? 1 : 3;
-            const bool white = value >= c.start * scale && value <= c.end * scale;
-            ASSERT_EQ(pixelAt(image, c.width, static_cast<int>(i / 3) % c.width, static_cast<int>(i / 3) / c.width),
-                      white ? kWhite : 0u)
-                << "pixel " << i / 3;
+        for (int type = 0; type < 4; ++type) {
+            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " channel " +
+                         std::to_string(c.channel) + " type " + std::to_string(type));
+            threshold.set("result_type", type);
+            Pixels image = input;
+            threshold.run(image, c.width, c.height);
+            for (std::size_t i = 0; i < input.size(); i += 3) {
+                const unsigned char* p = &input[i];
+                const int value = c.channel == 1 ? std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]})
+                                                 : p[0] + p[1] + p[2];
+                const int scale = c.channel == 1 ? 1 : 3;
+                const bool fore = value >= c.start * scale && value <= c.end * scale;
+                const std::uint32_t colour = blob::colorKey(p);
+                const std::uint32_t expected[] = {fore ? kWhite : 0u, fore ? 0u : kWhite, fore ? colour : 0u,
+                                                  fore ? 0u : colour};
+                ASSERT_EQ(blob::colorKey(&image[i]), expected[type]) << "pixel " << i / 3;
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
-// The weak-pixel linking shared by the hysteresis thresholds.
+// The weak-pixel linking shared by the hysteresis thresholds, and pixel sums: their counts and grey values.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,22 @@ TEST(LinkWeakPixels, WeakSetsTouchingStrongPixelsEndWithRootOne) {
             kept.push_back(row);
         }
         EXPECT_EQ(kept, c.kept) << c.labelCount;
+    }
+}
+
+// Pixel counts that leave a remainder after the 16-pixel blocks, and the extreme sums.
+TEST(PixelSums, CountsAndGreyValuesFollowTheSumOfTheThreeBytes) {
+    std::mt19937 random(6);
+    for (std::size_t pixels : {1, 15, 16, 17, 40, 1001}) {
+        std::vector<unsigned char> image(pixels * 3);
+        for (unsigned char& b : image) b = static_cast<unsigned char>(random() % 3 == 0 ? 255 * (random() % 2) : random());
+        threshold::PixelSumCounts expected{};
+        for (std::size_t i = 0; i < image.size(); i += 3) ++expected[image[i] + image[i + 1] + image[i + 2]];
+        EXPECT_EQ(threshold::countPixelSums(image.data(), image.size()), expected) << pixels << " pixels";
+        std::vector<unsigned char> gray(pixels), expectedGray(pixels);
+        for (std::size_t i = 0; i < pixels; ++i) expectedGray[i] = threshold::grayOf(&image[3 * i]);
+        threshold::grayValues(image.data(), pixels, gray.data());
+        EXPECT_EQ(gray, expectedGray) << pixels << " pixels";
     }
 }
 
