@@ -601,5 +601,58 @@ TEST(BlobFilterNeighbours, ContactsAgreeWithThePlainPassesOnRandomImages) {
     }
 }
 
+// The start of a run resolves every pixel's label to its blob and gathers the blob's sums a run of
+// pixels at a time; checked against sums taken pixel by pixel on random colour noise, where
+// labels merge often (U shapes) and runs are short.
+TEST(BlobFilterRunStart, SumsAgreeWithPixelByPixelSumsOnRandomImages) {
+    std::mt19937 random(3);
+    for (int round = 0; round < 20; ++round) {
+        const int w = 3 + static_cast<int>(random() % 40), h = 3 + static_cast<int>(random() % 24);
+        Pixels image(static_cast<std::size_t>(w) * h * 3, 0);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (random() % 3 == 0) continue;
+                const auto level = static_cast<unsigned char>(random() % 2 == 0 ? 200 : 90);
+                setPixel(image, w, x, y, level, static_cast<unsigned char>(level / 2), 7);
+            }
+        }
+        const Pixels original = image;
+        FilterRun run;
+        ASSERT_TRUE(run.start(image.data(), w, h));
+        run.ensureCentres();
+        struct Sums {
+            std::uint64_t area = 0, red = 0, green = 0, blue = 0, columns = 0, rows = 0;
+        };
+        std::vector<Sums> expected(run.nextLabel());
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t label = run.labelAt(x, y);
+                if (label == 0) continue;
+                ASSERT_TRUE(std::binary_search(run.blobs().begin(), run.blobs().end(), label)) << round;
+                const unsigned char* pixel = original.data() + 3 * (static_cast<std::size_t>(y) * w + x);
+                Sums& sums = expected[label];
+                ++sums.area;
+                sums.blue += pixel[0];
+                sums.green += pixel[1];
+                sums.red += pixel[2];
+                sums.columns += static_cast<std::uint64_t>(x);
+                sums.rows += static_cast<std::uint64_t>(y);
+            }
+        }
+        for (std::uint32_t label : run.blobs()) {
+            SCOPED_TRACE(std::to_string(round) + " blob " + std::to_string(label));
+            const blob::BlobRecord& record = run.record(label);
+            const Sums& sums = expected[label];
+            ASSERT_GT(sums.area, 0u);
+            EXPECT_EQ(record.area, sums.area);
+            EXPECT_EQ(record.redSum, sums.red);
+            EXPECT_EQ(record.greenSum, sums.green);
+            EXPECT_EQ(record.blueSum, sums.blue);
+            EXPECT_FLOAT_EQ(record.centerX, static_cast<float>(static_cast<double>(sums.columns) / sums.area));
+            EXPECT_FLOAT_EQ(record.centerY, static_cast<float>(static_cast<double>(sums.rows) / sums.area));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace oc::testing
