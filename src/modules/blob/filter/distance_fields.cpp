@@ -241,7 +241,7 @@ void RegionMeasures::findContactsOfRow(std::ptrdiff_t w, std::ptrdiff_t y) {
     for (std::ptrdiff_t x = 1;; ++x) {
         x = static_cast<const std::uint8_t*>(std::memchr(meets + x, 1, static_cast<std::size_t>(w - x))) - meets;
         if (x == w - 1) break;
-        // Contacts of the pixel with the same zone in a row are added at once.
+        // The pixel's contacts with one zone, met one after the other, are added at once.
         const std::uint32_t zone = zones[x];
         std::uint32_t metZone = 0, metCount = 0, metDistance = 0;
         for (std::ptrdiff_t step : ahead) {
