@@ -8,6 +8,15 @@
 #include "modules/blob/filter/filter_run.h"
 #include "modules/blob/filter/region_measures.h"
 
+// The walk along the rows uses SSE4.1 (32-bit unsigned min/max) when the processor has it, chosen
+// at run time, so the library still runs on any x86-64.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define OC_SSE41_DISPATCH 1
+#include <immintrin.h>
+#else
+#define OC_SSE41_DISPATCH 0
+#endif
+
 namespace oc::blob {
 
 namespace {
@@ -31,6 +40,100 @@ constexpr std::uint32_t kFromStraight = 1;
 constexpr std::uint32_t kFromAfter = 2;
 constexpr std::uint32_t kFromOwn = 3;
 
+#if OC_SSE41_DISPATCH
+// Four pixels at a time, lane 0 the leftmost. The running minimum or maximum of the lanes in the
+// direction of the walk (kSide 1: rightwards, -1: leftwards), with the value carried from the
+// block before; and that block's last lane in every lane, to carry to the next.
+template <std::ptrdiff_t kSide>
+__attribute__((target("sse4.1"))) __m128i runningMin(__m128i v, __m128i carried) {
+    if constexpr (kSide > 0) {
+        v = _mm_min_epu32(v, _mm_or_si128(_mm_slli_si128(v, 4), _mm_setr_epi32(-1, 0, 0, 0)));
+        v = _mm_min_epu32(v, _mm_or_si128(_mm_slli_si128(v, 8), _mm_setr_epi32(-1, -1, 0, 0)));
+    } else {
+        v = _mm_min_epu32(v, _mm_or_si128(_mm_srli_si128(v, 4), _mm_setr_epi32(0, 0, 0, -1)));
+        v = _mm_min_epu32(v, _mm_or_si128(_mm_srli_si128(v, 8), _mm_setr_epi32(0, 0, -1, -1)));
+    }
+    return _mm_min_epu32(v, carried);
+}
+
+template <std::ptrdiff_t kSide>
+__attribute__((target("sse4.1"))) __m128i runningMax(__m128i v, __m128i carried) {
+    if constexpr (kSide > 0) {
+        v = _mm_max_epu32(v, _mm_slli_si128(v, 4));
+        v = _mm_max_epu32(v, _mm_slli_si128(v, 8));
+    } else {
+        v = _mm_max_epu32(v, _mm_srli_si128(v, 4));
+        v = _mm_max_epu32(v, _mm_srli_si128(v, 8));
+    }
+    return _mm_max_epu32(v, carried);
+}
+
+template <std::ptrdiff_t kSide>
+__attribute__((target("sse4.1"))) __m128i lastLane(__m128i v) {
+    return kSide > 0 ? _mm_shuffle_epi32(v, 0xFF) : _mm_shuffle_epi32(v, 0x00);
+}
+
+// Each lane's pixel before it in the walk: from the block itself, or the last lane of the block
+// before.
+template <std::ptrdiff_t kSide>
+__attribute__((target("sse4.1"))) __m128i pixelsBefore(__m128i v, __m128i blockBefore) {
+    return kSide > 0 ? _mm_alignr_epi8(v, blockBefore, 12) : _mm_alignr_epi8(blockBefore, v, 4);
+}
+
+// The walk along the row of sweepRow, four pixels at a time, from the pixel after the frame column
+// for as long as whole blocks fit; returns the first pixel left for the plain walk.
+//
+// d[x] = min(best[x], d[x - kSide] + 3) is the smallest best[j] + 3 x |x - j| over the pixels j up
+// to x (the frame pixel included): the running minimum of best[j] + offset[j], less offset[x], with
+// offset[j] = 3 x (steps from j to the row's far end). The zone is that of the last pixel where
+// the pixel before did not win (d[x - kSide] + 3 >= limit[x]): the running maximum of
+// (rank << 16 | zone) over those pixels, the rank growing along the walk. Both are exact, so the
+// results are those of the plain walk. Needs a width below 65536.
+template <bool kCarryZones, std::ptrdiff_t kSide>
+__attribute__((target("sse4.1"))) std::ptrdiff_t walkRowSse41(std::uint32_t* row, Zone* zoneRow,
+                                                              const std::uint32_t* best,
+                                                              const std::uint32_t* limit,
+                                                              const std::uint32_t* bestZone, std::ptrdiff_t w) {
+    const auto width = static_cast<int>(w);
+    const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
+    const __m128i three = _mm_set1_epi32(3);
+    const __m128i lowBits = _mm_set1_epi32(0xFFFF);
+    const __m128i step = _mm_set1_epi32(12);
+    // The block's first (leftmost) pixel, the offsets of its lanes and their ranks.
+    std::ptrdiff_t first = kSide > 0 ? 1 : w - 5;
+    __m128i offset = kSide > 0 ? _mm_sub_epi32(_mm_set1_epi32(3 * (width - 1)), _mm_mullo_epi32(lane, three))
+                               : _mm_add_epi32(_mm_set1_epi32(3 * (width - 5)), _mm_mullo_epi32(lane, three));
+    __m128i rank = kSide > 0 ? _mm_add_epi32(_mm_set1_epi32(1), lane) : _mm_sub_epi32(_mm_set1_epi32(5), lane);
+    const __m128i rankStep = _mm_set1_epi32(4);
+    // Carried from the frame pixel: its offset is 3 steps beyond the first pixel's, its rank 0.
+    const std::uint32_t framePixel = row[kSide > 0 ? 0 : w - 1];
+    __m128i minimum = _mm_set1_epi32(static_cast<int>(framePixel + 3 * static_cast<std::uint32_t>(kSide > 0 ? width : width - 1)));
+    __m128i blockBefore = _mm_set1_epi32(static_cast<int>(framePixel));
+    __m128i zoneKey = _mm_set1_epi32(kCarryZones ? zoneRow[kSide > 0 ? 0 : w - 1] : 0);
+    for (; first >= 1 && first + 3 <= w - 2; first += 4 * kSide) {
+        const __m128i value = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(best + first)), offset);
+        const __m128i running = runningMin<kSide>(value, minimum);
+        minimum = lastLane<kSide>(running);
+        const __m128i d = _mm_sub_epi32(running, offset);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + first), d);
+        if constexpr (kCarryZones) {
+            // Distances stay below 2^31, so the signed comparison is exact.
+            const __m128i through = _mm_add_epi32(pixelsBefore<kSide>(d, blockBefore), three);
+            const __m128i beforeWins = _mm_cmplt_epi32(through, _mm_loadu_si128(reinterpret_cast<const __m128i*>(limit + first)));
+            const __m128i own = _mm_or_si128(_mm_slli_epi32(rank, 16), _mm_loadu_si128(reinterpret_cast<const __m128i*>(bestZone + first)));
+            const __m128i keys = runningMax<kSide>(_mm_andnot_si128(beforeWins, own), zoneKey);
+            zoneKey = lastLane<kSide>(keys);
+            const __m128i zones = _mm_and_si128(keys, lowBits);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(zoneRow + first), _mm_packus_epi32(zones, zones));
+            blockBefore = d;
+            rank = _mm_add_epi32(rank, rankStep);
+        }
+        offset = _mm_sub_epi32(offset, step);
+    }
+    return kSide > 0 ? first : first + 3;
+}
+#endif
+
 // One pass of the 3-4 chamfer along row y inside the frame, in the direction kSide (1 rightwards
 // from row y - 1, -1 leftwards from row y + 1): each pixel takes the shortest way through the pixel
 // before it in the row and its three neighbours in the other row, which the same pass made before;
@@ -40,7 +143,8 @@ constexpr std::uint32_t kFromOwn = 3;
 // The other row's part is independent per pixel, so it is worked out first for the whole row into
 // `scratch` (3 x width entries): the better of the pixel's own distance and the other row's ways,
 // its zone, and the limit below which the way through the pixel before wins. Only the pixel before
-// is then left to walk along the row.
+// is then left to walk along the row: four pixels at a time where SSE4.1 is there, one at a time
+// for the rest.
 template <bool kCarryZones, std::ptrdiff_t kSide>
 void sweepRow(std::uint32_t* distance, Zone* zones, std::ptrdiff_t w, std::ptrdiff_t y,
               std::uint32_t* scratch) {
@@ -77,7 +181,11 @@ void sweepRow(std::uint32_t* distance, Zone* zones, std::ptrdiff_t w, std::ptrdi
             bestZone[x] = pick(maskOf(from == kFromOwn), zoneRow[x], otherZone);
         }
     }
-    const std::ptrdiff_t start = kSide > 0 ? 1 : w - 2;  // the pixel after the frame column
+    std::ptrdiff_t start = kSide > 0 ? 1 : w - 2;  // the pixel after the frame column
+#if OC_SSE41_DISPATCH
+    static const bool sse41 = __builtin_cpu_supports("sse4.1");
+    if (sse41 && w < 65536) start = walkRowSse41<kCarryZones, kSide>(row, zoneRow, best, limit, bestZone, w);
+#endif
     std::uint32_t previous = row[start - kSide];
     std::uint32_t previousZone = kCarryZones ? zoneRow[start - kSide] : 0;
     for (std::ptrdiff_t x = start; x >= 1 && x <= w - 2; x += kSide) {
