@@ -80,20 +80,55 @@ __attribute__((target("sse4.1"))) __m128i pixelsBefore(__m128i v, __m128i blockB
     return kSide > 0 ? _mm_alignr_epi8(v, blockBefore, 12) : _mm_alignr_epi8(blockBefore, v, 4);
 }
 
-// The walk along the row of sweepRow, four pixels at a time, from the pixel after the frame column
-// for as long as whole blocks fit; returns the first pixel left for the plain walk.
+__attribute__((target("sse4.1"))) __m128i loadZones(const Zone* zones) {
+    return _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(zones)));
+}
+
+__attribute__((target("sse4.1"))) __m128i load(const std::uint32_t* values) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(values));
+}
+
+// What the other row offers four pixels of the row, as in the plain loop of sweepRow: the better of
+// the pixel's own distance and the other row's ways, the limit below which the pixel before wins,
+// and the zone. Distances stay below 2^31, so signed comparisons are exact.
+struct OtherRowLanes {
+    __m128i best, limit, zone;
+};
+
+template <bool kCarryZones, std::ptrdiff_t kSide>
+__attribute__((target("sse4.1"))) OtherRowLanes rateOtherRow(const std::uint32_t* row, const std::uint32_t* other,
+                                                             const Zone* zoneRow, const Zone* zoneOther) {
+    const __m128i before = _mm_add_epi32(load(other - kSide), _mm_set1_epi32(kDiagonal));
+    const __m128i straight = _mm_add_epi32(load(other), _mm_set1_epi32(kStraight));
+    const __m128i after = _mm_add_epi32(load(other + kSide), _mm_set1_epi32(kDiagonal));
+    const __m128i own = load(row);
+    const __m128i firstWay = _mm_min_epu32(straight, before);
+    const __m128i way = _mm_min_epu32(after, firstWay);
+    const __m128i takeWay = _mm_cmplt_epi32(way, own);
+    OtherRowLanes lanes{_mm_min_epu32(own, way), _mm_blendv_epi8(own, _mm_add_epi32(way, _mm_set1_epi32(1)), takeWay),
+                        _mm_setzero_si128()};
+    if constexpr (kCarryZones) {
+        const __m128i takeStraight = _mm_cmplt_epi32(straight, before);
+        const __m128i takeAfter = _mm_cmplt_epi32(after, firstWay);
+        const __m128i firstZone = _mm_blendv_epi8(loadZones(zoneOther - kSide), loadZones(zoneOther), takeStraight);
+        const __m128i otherZone = _mm_blendv_epi8(firstZone, loadZones(zoneOther + kSide), takeAfter);
+        lanes.zone = _mm_blendv_epi8(loadZones(zoneRow), otherZone, takeWay);
+    }
+    return lanes;
+}
+
+// sweepRow four pixels at a time, from the pixel after the frame column for as long as whole blocks
+// fit; returns the first pixel left for the plain loops.
 //
 // d[x] = min(best[x], d[x - kSide] + 3) is the smallest best[j] + 3 x |x - j| over the pixels j up
 // to x (the frame pixel included): the running minimum of best[j] + offset[j], less offset[x], with
 // offset[j] = 3 x (steps from j to the row's far end). The zone is that of the last pixel where
 // the pixel before did not win (d[x - kSide] + 3 >= limit[x]): the running maximum of
 // (rank << 16 | zone) over those pixels, the rank growing along the walk. Both are exact, so the
-// results are those of the plain walk. Needs a width below 65536.
+// results are those of the plain loops. Needs a width below 65536.
 template <bool kCarryZones, std::ptrdiff_t kSide>
-__attribute__((target("sse4.1"))) std::ptrdiff_t walkRowSse41(std::uint32_t* row, Zone* zoneRow,
-                                                              const std::uint32_t* best,
-                                                              const std::uint32_t* limit,
-                                                              const std::uint32_t* bestZone, std::ptrdiff_t w) {
+__attribute__((target("sse4.1"))) std::ptrdiff_t sweepRowSse41(std::uint32_t* row, const std::uint32_t* other,
+                                                               Zone* zoneRow, const Zone* zoneOther, std::ptrdiff_t w) {
     const auto width = static_cast<int>(w);
     const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
     const __m128i three = _mm_set1_epi32(3);
@@ -111,16 +146,17 @@ __attribute__((target("sse4.1"))) std::ptrdiff_t walkRowSse41(std::uint32_t* row
     __m128i blockBefore = _mm_set1_epi32(static_cast<int>(framePixel));
     __m128i zoneKey = _mm_set1_epi32(kCarryZones ? zoneRow[kSide > 0 ? 0 : w - 1] : 0);
     for (; first >= 1 && first + 3 <= w - 2; first += 4 * kSide) {
-        const __m128i value = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(best + first)), offset);
+        const OtherRowLanes lanes = rateOtherRow<kCarryZones, kSide>(
+            row + first, other + first, kCarryZones ? zoneRow + first : nullptr, kCarryZones ? zoneOther + first : nullptr);
+        const __m128i value = _mm_add_epi32(lanes.best, offset);
         const __m128i running = runningMin<kSide>(value, minimum);
         minimum = lastLane<kSide>(running);
         const __m128i d = _mm_sub_epi32(running, offset);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + first), d);
         if constexpr (kCarryZones) {
-            // Distances stay below 2^31, so the signed comparison is exact.
             const __m128i through = _mm_add_epi32(pixelsBefore<kSide>(d, blockBefore), three);
-            const __m128i beforeWins = _mm_cmplt_epi32(through, _mm_loadu_si128(reinterpret_cast<const __m128i*>(limit + first)));
-            const __m128i own = _mm_or_si128(_mm_slli_epi32(rank, 16), _mm_loadu_si128(reinterpret_cast<const __m128i*>(bestZone + first)));
+            const __m128i beforeWins = _mm_cmplt_epi32(through, lanes.limit);
+            const __m128i own = _mm_or_si128(_mm_slli_epi32(rank, 16), lanes.zone);
             const __m128i keys = runningMax<kSide>(_mm_andnot_si128(beforeWins, own), zoneKey);
             zoneKey = lastLane<kSide>(keys);
             const __m128i zones = _mm_and_si128(keys, lowBits);
@@ -152,12 +188,20 @@ void sweepRow(std::uint32_t* distance, Zone* zones, std::ptrdiff_t w, std::ptrdi
     const std::uint32_t* other = distance + (y - kSide) * w;
     Zone* zoneRow = kCarryZones ? zones + y * w : nullptr;
     const Zone* zoneOther = kCarryZones ? zones + (y - kSide) * w : nullptr;
+    std::ptrdiff_t start = kSide > 0 ? 1 : w - 2;  // the pixel after the frame column
+#if OC_SSE41_DISPATCH
+    static const bool sse41 = __builtin_cpu_supports("sse4.1");
+    if (sse41 && w < 65536) start = sweepRowSse41<kCarryZones, kSide>(row, other, zoneRow, zoneOther, w);
+#endif
+    // The pixels left: those from `start` to the frame column at the end of the walk.
+    const std::ptrdiff_t low = kSide > 0 ? start : 1;
+    const std::ptrdiff_t high = kSide > 0 ? w - 2 : start;
     std::uint32_t* best = scratch;
     std::uint32_t* limit = scratch + w;
     std::uint32_t* bestZone = scratch + 2 * w;
     // Written with bit masks only, so that the compiler works on several pixels at once; the zone
     // chosen is first noted as where it comes from, and taken in a second loop with fewer arrays.
-    for (std::ptrdiff_t x = 1; x <= w - 2; ++x) {
+    for (std::ptrdiff_t x = low; x <= high; ++x) {
         const std::uint32_t before = other[x - kSide] + kDiagonal;
         const std::uint32_t straight = other[x] + kStraight;
         const std::uint32_t after = other[x + kSide] + kDiagonal;
@@ -174,18 +218,13 @@ void sweepRow(std::uint32_t* distance, Zone* zones, std::ptrdiff_t w, std::ptrdi
         }
     }
     if constexpr (kCarryZones) {
-        for (std::ptrdiff_t x = 1; x <= w - 2; ++x) {
+        for (std::ptrdiff_t x = low; x <= high; ++x) {
             const std::uint32_t from = bestZone[x];
             const std::uint32_t firstZone = pick(maskOf(from == kFromStraight), zoneOther[x], zoneOther[x - kSide]);
             const std::uint32_t otherZone = pick(maskOf(from == kFromAfter), zoneOther[x + kSide], firstZone);
             bestZone[x] = pick(maskOf(from == kFromOwn), zoneRow[x], otherZone);
         }
     }
-    std::ptrdiff_t start = kSide > 0 ? 1 : w - 2;  // the pixel after the frame column
-#if OC_SSE41_DISPATCH
-    static const bool sse41 = __builtin_cpu_supports("sse4.1");
-    if (sse41 && w < 65536) start = walkRowSse41<kCarryZones, kSide>(row, zoneRow, best, limit, bestZone, w);
-#endif
     std::uint32_t previous = row[start - kSide];
     std::uint32_t previousZone = kCarryZones ? zoneRow[start - kSide] : 0;
     for (std::ptrdiff_t x = start; x >= 1 && x <= w - 2; x += kSide) {
