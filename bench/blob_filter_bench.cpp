@@ -115,4 +115,18 @@ void BM_BlobFilterNeighbourZones(benchmark::State& state) {
 }
 BENCHMARK(BM_BlobFilterNeighbourZones)->Unit(benchmark::kMillisecond);
 
+// The thickness and ridge pass (chamfer distances to black), made anew at each iteration: the
+// blobs' records keep the largest thickness already found, which gives the same values again.
+void BM_BlobFilterThickness(benchmark::State& state) {
+    std::vector<unsigned char> image = blobFrame();
+    oc::blob::FilterRun run;
+    run.start(image.data(), kWidth, kHeight);
+    for (auto _ : state) {
+        run.regions().invalidate();
+        run.regions().ensureThickness(run);
+        benchmark::DoNotOptimize(run.record(run.blobs().front()).thickness);
+    }
+}
+BENCHMARK(BM_BlobFilterThickness)->Unit(benchmark::kMillisecond);
+
 }  // namespace
