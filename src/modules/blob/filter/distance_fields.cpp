@@ -257,6 +257,37 @@ void setEdgeDistances(std::uint32_t* distance, int width, int height, std::uint3
     }
 }
 
+// 1 for the blob pixels of the row (in `distance`, between the rows above and below) that no
+// 8-neighbour lies further from black; written for the compiler to work on several pixels at once.
+[[gnu::always_inline]] inline void flagRidgePixels(const std::uint32_t* labels, const std::uint32_t* distance,
+                                                   std::ptrdiff_t w, std::uint8_t* ridge) {
+    const std::uint32_t* above = distance - w;
+    const std::uint32_t* below = distance + w;
+    for (std::ptrdiff_t x = 1; x < w - 1; ++x) {
+        const std::uint32_t aboveMax = std::max(std::max(above[x - 1], above[x]), above[x + 1]);
+        const std::uint32_t belowMax = std::max(std::max(below[x - 1], below[x]), below[x + 1]);
+        const std::uint32_t sideMax = std::max(distance[x - 1], distance[x + 1]);
+        const std::uint32_t around = std::max(std::max(aboveMax, belowMax), sideMax);
+        ridge[x] = static_cast<std::uint8_t>((labels[x] != 0) & (around <= distance[x]));
+    }
+}
+
+#if OC_SSE41_DISPATCH
+// The same with SSE4.1, whose 32-bit unsigned maximum the compiler then uses.
+__attribute__((target("sse4.1"))) void flagRidgePixelsSse41(const std::uint32_t* labels, const std::uint32_t* distance,
+                                                            std::ptrdiff_t w, std::uint8_t* ridge) {
+    flagRidgePixels(labels, distance, w, ridge);
+}
+#endif
+
+void flagRidgeOfRow(const std::uint32_t* labels, const std::uint32_t* distance, std::ptrdiff_t w, std::uint8_t* ridge) {
+#if OC_SSE41_DISPATCH
+    static const bool sse41 = __builtin_cpu_supports("sse4.1");
+    if (sse41) return flagRidgePixelsSse41(labels, distance, w, ridge);
+#endif
+    flagRidgePixels(labels, distance, w, ridge);
+}
+
 }  // namespace
 
 // ---- Thickness --------------------------------------------------------------------------------
@@ -274,36 +305,50 @@ bool RegionMeasures::ensureThickness(FilterRun& run) {
     chamferPasses(distance, width, height, sweep_.data());
 
     const std::ptrdiff_t w = width;
-    for (std::ptrdiff_t y = 1; y < height - 1; ++y) {
-        for (std::ptrdiff_t i = y * w + 1; i < y * w + w - 1; ++i) {
-            if (labels[i] == 0) continue;
-            std::uint32_t& thickness = run.record(labels[i]).thickness;
-            thickness = std::max(thickness, distance[i]);
-        }
-    }
+    for (std::ptrdiff_t y = 1; y < height - 1; ++y) noteThicknessOfRow(run, w, y);
     // Ridge pixels: no 8-neighbour lies further from black.
     std::fill(ridgeSum_.begin(), ridgeSum_.begin() + run.nextLabel(), 0);
     std::fill(ridgeCount_.begin(), ridgeCount_.begin() + run.nextLabel(), 0);
-    const std::ptrdiff_t around[8] = {-w - 1, -w, -w + 1, -1, 1, w - 1, w, w + 1};
-    for (std::ptrdiff_t y = 1; y < height - 1; ++y) {
-        for (std::ptrdiff_t i = y * w + 1; i < y * w + w - 1; ++i) {
-            const std::uint32_t label = labels[i];
-            if (label == 0) continue;
-            const std::uint32_t thickness = run.record(label).thickness;
-            if (thickness <= 3) continue;
-            const std::uint32_t d = distance[i];
-            bool ridge = true;
-            for (int k = 0; k < 8 && ridge; ++k) ridge = distance[i + around[k]] <= d;
-            if (!ridge) continue;
-            ridgeSum_[label] += std::uint64_t{d} * 100 / thickness;
-            ++ridgeCount_[label];
-        }
-    }
+    for (std::ptrdiff_t y = 1; y < height - 1; ++y) addRidgeOfRow(run, w, y);
     for (std::uint32_t label : run.blobs()) {
         const std::uint32_t count = ridgeCount_[label];
         run.record(label).ridgeRatio = count == 0 ? 0 : static_cast<std::int32_t>(ridgeSum_[label] / count);
     }
     return true;
+}
+
+// Each blob's thickness: the largest distance of its pixels in the row, taken a run of one label at
+// a time so that each run touches its record once.
+void RegionMeasures::noteThicknessOfRow(FilterRun& run, std::ptrdiff_t w, std::ptrdiff_t y) {
+    const std::uint32_t* labels = run.labels() + y * w;
+    const std::uint32_t* distance = distances_.data() + y * w;
+    std::uint32_t runLabel = 0, runMax = 0;
+    for (std::ptrdiff_t x = 1; x < w - 1; ++x) {
+        if (labels[x] != runLabel) {
+            if (runLabel != 0) run.record(runLabel).thickness = std::max(run.record(runLabel).thickness, runMax);
+            runLabel = labels[x];
+            runMax = 0;
+        }
+        runMax = std::max(runMax, distance[x]);
+    }
+    if (runLabel != 0) run.record(runLabel).thickness = std::max(run.record(runLabel).thickness, runMax);
+}
+
+// The ridge pixels of the row, of blobs thicker than 3, added into their blob's ridge sum and count.
+// A branch-free sweep flags the pixels no neighbour beats; only those few are looked at.
+void RegionMeasures::addRidgeOfRow(FilterRun& run, std::ptrdiff_t w, std::ptrdiff_t y) {
+    const std::uint32_t* labels = run.labels() + y * w;
+    const std::uint32_t* distance = distances_.data() + y * w;
+    std::uint8_t* ridge = meets_.data();
+    flagRidgeOfRow(labels, distance, w, ridge);
+    for (std::ptrdiff_t x = 1; x < w - 1; ++x) {
+        if (ridge[x] == 0) continue;
+        const std::uint32_t label = labels[x];
+        const std::uint32_t thickness = run.record(label).thickness;
+        if (thickness <= 3) continue;
+        ridgeSum_[label] += std::uint64_t{distance[x]} * 100 / thickness;
+        ++ridgeCount_[label];
+    }
 }
 
 // ---- Neighbours -------------------------------------------------------------------------------

@@ -83,6 +83,8 @@ private:
     void markOpenRegions(const FilterRun& run);
     void gatherRegionsAndOuterBlobs(const FilterRun& run);
     void countHoles(FilterRun& run);
+    void noteThicknessOfRow(FilterRun& run, std::ptrdiff_t w, std::ptrdiff_t y);
+    void addRidgeOfRow(FilterRun& run, std::ptrdiff_t w, std::ptrdiff_t y);
     void markSeeds(const FilterRun& run, int otherTab);
     void seedZoneRow(const FilterRun& run, std::ptrdiff_t y);
     void findContactsOfRow(std::ptrdiff_t w, std::ptrdiff_t y);
@@ -102,7 +104,7 @@ private:
     std::vector<std::uint32_t> distances_; // chamfer distances
     // Per pixel of one row.
     std::vector<std::uint32_t> sweep_;     // a chamfer pass's work on the row (3 entries per pixel)
-    std::vector<std::uint8_t> meets_;      // 1 where a zone meets another one ahead
+    std::vector<std::uint8_t> meets_;      // 1 where a zone meets another one ahead (or a ridge pixel)
 
     // Black regions, per label of their own table.
     LabelTable blackTable_;
