@@ -176,11 +176,11 @@ __attribute__((target("sse4.1"))) std::ptrdiff_t sweepRowSse41(std::uint32_t* ro
 // with kCarryZones it also takes the zone of the neighbour it came through. On equal ways the pixel
 // keeps its own, then takes the pixel before, then the other row's neighbours in the pass's order.
 //
-// The other row's part is independent per pixel, so it is worked out first for the whole row into
-// `scratch` (3 x width entries): the better of the pixel's own distance and the other row's ways,
-// its zone, and the limit below which the way through the pixel before wins. Only the pixel before
-// is then left to walk along the row: four pixels at a time where SSE4.1 is there, one at a time
-// for the rest.
+// Where SSE4.1 is there, whole blocks of four pixels are swept by sweepRowSse41 and the plain loops
+// below take the pixels left at the end of the walk. There the other row's part, independent per
+// pixel, is worked out first into `scratch` (3 x width entries): the better of the pixel's own
+// distance and the other row's ways, its zone, and the limit below which the way through the pixel
+// before wins. Only the pixel before is then left to walk along the row.
 template <bool kCarryZones, std::ptrdiff_t kSide>
 void sweepRow(std::uint32_t* distance, Zone* zones, std::ptrdiff_t w, std::ptrdiff_t y,
               std::uint32_t* scratch) {
