@@ -198,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<unsigned char> original = image;
     runOnce(*module, image, width, height);
 
-    // Saved settings read back must run the same way on the same image.
+    // The saved settings are read back and run once more on the same image.
     module->saveParameters();
     image = original;
     runOnce(*module, image, width, height);
