@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -103,7 +104,7 @@ void rateColorSimilarToMedian(FilterRun& run, FilterSpec&) {
 void rateMostCommonIntensity(FilterRun& run, FilterSpec& filter) {
     const int window = filter.integer("window_size");
     // Worked out in double, so that a threshold of any size cannot overflow an integer.
-    const double tolerance = 255.0 - static_cast<double>(filter.number("threshold")) * 255.0;
+    const double tolerance = 255.0 - std::trunc(static_cast<double>(filter.number("threshold") * 255.0f));
     rateByWindow(run, keyedKept(run, intensity), window, [&](std::uint32_t a, std::uint32_t b) {
         return static_cast<double>(b) - a <= tolerance;
     });
