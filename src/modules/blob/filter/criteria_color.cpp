@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -102,9 +103,10 @@ void rateColorSimilarToMedian(FilterRun& run, FilterSpec&) {
 // "Most Common Intensity": intensities a <= b are close when b - a <= 255 - T, T = threshold x 255.
 void rateMostCommonIntensity(FilterRun& run, FilterSpec& filter) {
     const int window = filter.integer("window_size");
-    const auto tolerance = 255 - static_cast<std::int64_t>(filter.number("threshold") * 255.0f);
+    // Worked out in double, so that a threshold of any size cannot overflow an integer.
+    const double tolerance = 255.0 - std::trunc(static_cast<double>(filter.number("threshold") * 255.0f));
     rateByWindow(run, keyedKept(run, intensity), window, [&](std::uint32_t a, std::uint32_t b) {
-        return static_cast<std::int64_t>(b) - a <= tolerance;
+        return static_cast<double>(b) - a <= tolerance;
     });
 }
 

@@ -68,12 +68,13 @@ void rateSizeSimilarToMedian(FilterRun& run, FilterSpec&) {
 // "Most Common Size": areas a <= b are close when 100 a / b (integer division) >= threshold x 100.
 void rateMostCommonSize(FilterRun& run, FilterSpec& filter) {
     const int window = filter.integer("window_size");
-    const auto least = static_cast<std::int64_t>(filter.number("threshold") * 100.0f);
+    // Kept in double, so that a threshold of any size cannot overflow an integer.
+    const double least = std::trunc(static_cast<double>(filter.number("threshold") * 100.0f));
     std::vector<KeyedBlob>& areas = criteriaScratch().keyed;
     areas.clear();
     for (std::uint32_t label : run.keptBlobs()) areas.push_back({label, run.record(label).area});
     rateByWindow(run, areas, window, [&](std::uint32_t a, std::uint32_t b) {
-        return b > 0 && static_cast<std::int64_t>(100ull * a / b) >= least;
+        return b > 0 && static_cast<double>(100ull * a / b) >= least;
     });
 }
 

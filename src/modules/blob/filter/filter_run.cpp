@@ -178,10 +178,12 @@ void FilterRun::ensurePerimeters() {
     const std::size_t w = static_cast<std::size_t>(width_);
     for (int y = 1; y < height_ - 1; ++y) {
         const std::uint32_t* row = labels_.data() + y * w;
+        const std::uint32_t* above = row - w;
+        const std::uint32_t* below = row + w;
         for (int x = 1; x < width_ - 1; ++x) {
             const std::uint32_t label = row[x];
             if (label == 0) continue;
-            const bool inner = row[x - 1] == label && row[x + 1] == label && row[x - w] == label && row[x + w] == label;
+            const bool inner = row[x - 1] == label && row[x + 1] == label && above[x] == label && below[x] == label;
             if (!inner) ++records_[label].perimeter;
         }
     }
