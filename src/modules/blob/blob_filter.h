@@ -9,7 +9,7 @@
 #include "core/module_core.h"
 #include "modules/blob/blob_record.h"
 #include "modules/blob/filter/filter_run.h"
-#include "modules/blob/filter/filter_spec.h"
+#include "modules/blob/filter/filter_entry.h"
 #include "vars/published_array.h"
 
 namespace oc::modules {

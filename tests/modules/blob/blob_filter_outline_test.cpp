@@ -25,10 +25,10 @@ struct Started {
     }
     // The weight the criterion gives to every blob, in label order.
     std::vector<float> rate(int criterion, const std::vector<std::pair<const char*, const char*>>& parameters = {}) {
-        blob::FilterSpec spec;
-        spec.criterion = criterion;
-        for (const auto& [key, value] : parameters) spec.set(key, value);
-        blob::rateBlobs(run, spec);
+        blob::FilterSpec filter;
+        filter.criterion = criterion;
+        for (const auto& [key, value] : parameters) filter.set(key, value);
+        blob::rateBlobs(run, filter);
         std::vector<float> weights;
         for (const std::uint32_t label : run.blobs()) weights.push_back(run.weight(label));
         return weights;
@@ -379,21 +379,21 @@ TEST(BlobFilterOutline, TriangleDegreeFollowsTheSharpestCorner) {
 TEST(BlobFilterOutline, BitmapMatchesTheReferenceShape) {
     // A: a T whose bar is at the bottom (smallest y), B: the same T upright (bar at the largest y).
     Started s({"..........", ".###..#...", "..#...#...", "..#..###..", "..........", ".........."});
-    blob::FilterSpec spec;
-    spec.criterion = 55;
-    spec.set("pixels", "010,010,111");  // first row the top: this is A's shape
-    blob::rateBlobs(s.run, spec);
+    blob::FilterSpec filter;
+    filter.criterion = 55;
+    filter.set("pixels", "010,010,111");  // first row the top: this is A's shape
+    blob::rateBlobs(s.run, filter);
     // A agrees in 9 cells, B in 5 (the middle column and the middle row).
     EXPECT_FLOAT_EQ(s.run.weight(s.run.blobs()[0]), 1.0f);
     EXPECT_FLOAT_EQ(s.run.weight(s.run.blobs()[1]), 5.0f / 9.0f);
-    ASSERT_NE(spec.find("_hist"), nullptr);
-    EXPECT_EQ(*spec.find("_hist"), "010010111");
-    EXPECT_EQ(*spec.find("_features"), "3,3");
+    ASSERT_NE(filter.find("_hist"), nullptr);
+    EXPECT_EQ(*filter.find("_hist"), "010010111");
+    EXPECT_EQ(*filter.find("_features"), "3,3");
 
     // A changed reference rebuilds the cache; a 1 x 1 grid sees both blobs as mostly shape.
-    spec.set("features", "1");
-    blob::rateBlobs(s.run, spec);
-    EXPECT_EQ(*spec.find("_hist"), "1");
+    filter.set("features", "1");
+    blob::rateBlobs(s.run, filter);
+    EXPECT_EQ(*filter.find("_hist"), "1");
     EXPECT_FLOAT_EQ(s.run.weight(s.run.blobs()[0]), 1.0f);
     EXPECT_FLOAT_EQ(s.run.weight(s.run.blobs()[1]), 1.0f);
 

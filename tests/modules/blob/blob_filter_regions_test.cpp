@@ -28,10 +28,10 @@ struct Scene {
     std::uint32_t blob(std::size_t i) const { return run.blobs().at(i); }
     // Rates the kept blobs with one criterion and its parameters.
     void rate(int criterion, const std::vector<std::pair<std::string, std::string>>& parameters = {}) {
-        FilterSpec spec;
-        spec.criterion = criterion;
-        for (const auto& [key, value] : parameters) spec.set(key.c_str(), value);
-        blob::rateBlobs(run, spec);
+        FilterSpec filter;
+        filter.criterion = criterion;
+        for (const auto& [key, value] : parameters) filter.set(key.c_str(), value);
+        blob::rateBlobs(run, filter);
     }
     std::vector<float> weights() const {
         std::vector<float> all;

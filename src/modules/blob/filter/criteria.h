@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "modules/blob/filter/filter_spec.h"
+#include "modules/blob/filter/filter_entry.h"
 
 namespace oc::blob {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "modules/blob/blob_record.h"
-#include "modules/blob/filter/filter_spec.h"
+#include "modules/blob/filter/filter_entry.h"
 #include "modules/blob/labeling.h"
 
 namespace oc {

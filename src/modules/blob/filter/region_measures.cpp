@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "modules/blob/filter/filter_spec.h"
+#include "modules/blob/filter/filter_entry.h"
 
 namespace oc::blob {
 

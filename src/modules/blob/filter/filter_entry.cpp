@@ -1,4 +1,4 @@
-#include "modules/blob/filter/filter_spec.h"
+#include "modules/blob/filter/filter_entry.h"
 
 #include <strings.h>
 
