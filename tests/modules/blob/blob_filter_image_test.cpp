@@ -11,6 +11,7 @@
 #include "module_runner.h"
 #include "modules/blob/filter/criteria.h"
 #include "modules/blob/filter/filter_run.h"
+#include "filter_rating.h"
 #include "vars/variable_store.h"
 
 namespace oc::blob {
@@ -70,18 +71,12 @@ protected:
     }
 
     void rateAgain(int id, const Parameters& parameters) {
-        FilterSpec filter;
-        filter.criterion = id;
-        filter.set("image", kImageName);
-        for (const auto& [key, value] : parameters) filter.set(key, value);
-        rateBlobs(run_, filter);
+        Parameters withImage{{"image", kImageName}};
+        withImage.insert(withImage.end(), parameters.begin(), parameters.end());
+        testing::rateWith(run_, id, withImage);
     }
 
-    std::vector<float> weights() const {
-        std::vector<float> result;
-        for (std::uint32_t label : run_.blobs()) result.push_back(run_.weight(label));
-        return result;
-    }
+    std::vector<float> weights() const { return testing::weightsOf(run_); }
 
     FilterRun run_;
     Pixels mask_;

@@ -9,6 +9,7 @@
 #include "modules/blob/filter/criteria.h"
 #include "modules/blob/filter/filter_run.h"
 #include "modules/blob/filter/outline_measures.h"
+#include "filter_rating.h"
 #include "modules/blob/module_runner.h"
 #include "vars/variable_store.h"
 
@@ -25,13 +26,8 @@ struct Started {
     }
     // The weight the criterion gives to every blob, in label order.
     std::vector<float> rate(int criterion, const std::vector<std::pair<const char*, const char*>>& parameters = {}) {
-        blob::FilterSpec filter;
-        filter.criterion = criterion;
-        for (const auto& [key, value] : parameters) filter.set(key, value);
-        blob::rateBlobs(run, filter);
-        std::vector<float> weights;
-        for (const std::uint32_t label : run.blobs()) weights.push_back(run.weight(label));
-        return weights;
+        rateWith(run, criterion, parameters);
+        return weightsOf(run);
     }
     float weightAt(int x, int y) const { return run.weight(run.labelAt(x, y)); }
     std::vector<std::pair<int, int>> outline(std::uint32_t label, bool corners = false) {

@@ -12,6 +12,7 @@
 #include "modules/blob/filter/criteria.h"
 #include "modules/blob/filter/criteria_records.h"
 #include "modules/blob/filter/filter_run.h"
+#include "filter_rating.h"
 #include "modules/blob/module_runner.h"
 #include "vars/variable_store.h"
 
@@ -36,12 +37,7 @@ struct Scene {
         EXPECT_TRUE(run.start(image.data(), width, height));
     }
     std::uint32_t blob(int i) const { return run.blobs()[static_cast<std::size_t>(i)]; }
-    void rate(int criterion, const Parameters& parameters = {}) {
-        blob::FilterSpec filter;
-        filter.criterion = criterion;
-        for (const auto& [key, value] : parameters) filter.set(key, value);
-        blob::rateBlobs(run, filter);
-    }
+    void rate(int criterion, const Parameters& parameters = {}) { testing::rateWith(run, criterion, parameters); }
     float weight(int i) const { return run.weight(blob(i)); }
     bool kept(int i) const { return run.isKept(blob(i)); }
     // Keeps on `tab` exactly the blobs whose flag in `mask` ("1" kept, "0" not) is set.

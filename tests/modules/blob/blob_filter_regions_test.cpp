@@ -11,13 +11,13 @@
 #include "modules/blob/filter/criteria.h"
 #include "modules/blob/filter/filter_run.h"
 #include "modules/blob/filter/region_measures.h"
+#include "filter_rating.h"
 #include "modules/blob/module_runner.h"
 
 namespace oc::testing {
 namespace {
 
 using blob::FilterRun;
-using blob::FilterSpec;
 
 // A picture started as a filter run; the picture stays alive beside the run.
 struct Scene {
@@ -28,16 +28,9 @@ struct Scene {
     std::uint32_t blob(std::size_t i) const { return run.blobs().at(i); }
     // Rates the kept blobs with one criterion and its parameters.
     void rate(int criterion, const std::vector<std::pair<std::string, std::string>>& parameters = {}) {
-        FilterSpec filter;
-        filter.criterion = criterion;
-        for (const auto& [key, value] : parameters) filter.set(key.c_str(), value);
-        blob::rateBlobs(run, filter);
+        rateWith(run, criterion, parameters);
     }
-    std::vector<float> weights() const {
-        std::vector<float> all;
-        for (std::uint32_t label : run.blobs()) all.push_back(run.weight(label));
-        return all;
-    }
+    std::vector<float> weights() const { return weightsOf(run); }
 
     Pixels image;
     int width;
