@@ -317,7 +317,7 @@ void BlobFilterCore::rankBlobs(float threshold, bool inverted, int cap) {
 // Pixels come in runs of one label: each run is painted in one colour, or left as it is.
 void BlobFilterCore::paint() {
     const std::vector<unsigned char>& palette = labelPalette();
-    const float largest = largestResultWeight();
+    const float largest = showMode_ == 1 ? largestResultWeight() : 1.0f;  // only grey needs it
     std::uint32_t nextSlot = 0;
     const std::uint32_t* labels = run_->labels();
     unsigned char* image = run_->image();
