@@ -4,15 +4,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include "tools/json_reader.h"
 #include "tools/temp_folder.h"
 
 namespace {
 
-using host_test::JsonValue;
-using host_test::readJson;
 using host_test::TempFolder;
 
 const std::string kSamples = OCULANE_SAMPLES_DIR;
@@ -58,19 +56,16 @@ TEST(HostExecutable, RunsAChainAndReportsItInJson) {
     const Outcome run =
         runHost("run '" + image + "' Threshold start=110 end=255 -- Blob_Label -o '" + output + "' --vars json");
     EXPECT_EQ(run.exitCode, 0);
-    const std::optional<JsonValue> report = readJson(run.out);
-    ASSERT_TRUE(report.has_value()) << run.out;
-    ASSERT_EQ(report->elements.size(), 1u) << run.out;
-    const JsonValue& result = report->elements[0];
-    ASSERT_NE(result.find("image"), nullptr);
-    EXPECT_EQ(result.find("image")->text, image);
-    ASSERT_NE(result.find("output"), nullptr);
-    EXPECT_EQ(result.find("output")->text, output);
-    ASSERT_NE(result.find("variables"), nullptr);
-    const JsonValue* count = result.find("variables")->find("BLOB_COUNT");
-    ASSERT_NE(count, nullptr) << run.out;
-    EXPECT_EQ(count->kind, JsonValue::Kind::Number);
-    EXPECT_EQ(count->text, "81");
+    ASSERT_TRUE(nlohmann::json::accept(run.out)) << run.out;
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    ASSERT_EQ(report.size(), 1u) << run.out;
+    const nlohmann::json& result = report[0];
+    EXPECT_EQ(result.value("image", ""), image);
+    EXPECT_EQ(result.value("output", ""), output);
+    ASSERT_TRUE(result.contains("variables")) << run.out;
+    ASSERT_TRUE(result["variables"].contains("BLOB_COUNT")) << run.out;
+    EXPECT_TRUE(result["variables"]["BLOB_COUNT"].is_number());
+    EXPECT_EQ(result["variables"]["BLOB_COUNT"], 81);
     EXPECT_GT(std::filesystem::file_size(output), 0u);
 }
 
