@@ -5,7 +5,7 @@
 #   --fuzz adds clang and its runtime libraries (the libFuzzer targets)
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libfreeimage-dev)
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libfreeimage-dev nlohmann-json3-dev)
 for option in "$@"; do
   case "$option" in
     --bench) packages+=(libbenchmark-dev libopencv-dev) ;;

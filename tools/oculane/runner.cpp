@@ -214,27 +214,6 @@ bool writeImage(void* write, const std::string& path, unsigned char* pixels, int
     return true;
 }
 
-void printVariables(const RunRequest& request, const std::string& image, const std::string& output, bool first) {
-    const std::string listing = allVariables();
-    if (request.json) {
-        std::printf("%s{\"image\": \"%s\", \"output\": \"%s\", \"variables\": %s}", first ? "[\n" : ",\n",
-                    image.c_str(), output.c_str(), listingAsJson(listing).c_str());
-    } else {
-        std::printf("== %s -> %s\n%s\n", image.c_str(), output.c_str(), listing.c_str());
-    }
-}
-
-// The path itself when this run has not written it yet, else the first free "<stem>-N<extension>",
-// so that inputs of the same name in different folders or formats never overwrite each other.
-std::string uniquePath(const std::string& path, std::set<std::string>& written) {
-    std::string candidate = path;
-    const fs::path p(path);
-    for (int n = 2; written.count(candidate) != 0; ++n)
-        candidate = (p.parent_path() / (p.stem().string() + "-" + std::to_string(n) + p.extension().string())).string();
-    written.insert(candidate);
-    return candidate;
-}
-
 }  // namespace
 
 bool parseRunArguments(const std::vector<std::string>& args, const std::vector<std::string>& catalog,
@@ -341,7 +320,29 @@ std::string listingAsJson(const std::string& listing) {
     return json + "}";
 }
 
-int runRequest(const RunRequest& request, bool progressBar) {
+std::string uniquePath(const std::string& path, std::set<std::string>& written) {
+    std::string candidate = path;
+    const fs::path p(path);
+    for (int n = 2; written.count(candidate) != 0; ++n)
+        candidate = (p.parent_path() / (p.stem().string() + "-" + std::to_string(n) + p.extension().string())).string();
+    written.insert(candidate);
+    return candidate;
+}
+
+std::string variablesReport(bool json, const std::string& image, const std::string& output,
+                            const std::string& listing, bool first) {
+    if (json)
+        return (first ? "[\n" : ",\n") + std::string("{\"image\": \"") + image + "\", \"output\": \"" + output +
+               "\", \"variables\": " + listingAsJson(listing) + "}";
+    return "== " + image + " -> " + output + "\n" + listing + "\n";
+}
+
+std::string reportEnd(bool json, bool anyImage) {
+    if (!json) return "";
+    return anyImage ? "\n]\n" : "[]\n";
+}
+
+int runRequest(const RunRequest& request, bool progressBar, std::FILE* report) {
     const std::vector<std::string> images = expandImages(request.images);
     Pipeline pipeline;
     const bool ready = request.program.empty() ? createChain(request, pipeline) : loadProgramModules(request, pipeline);
@@ -370,10 +371,10 @@ int runRequest(const RunRequest& request, bool progressBar) {
         const std::string output = uniquePath(outputPath(request.output, images[n], images.size() == 1), written);
         if (!writeImage(pipeline.write, output, pixels, width, height)) ++failures;
         if (progressBar && images.size() > 1) showProgress(n + 1, images.size(), images[n]);
-        printVariables(request, images[n], output, !printed);
+        std::fputs(variablesReport(request.json, images[n], output, allVariables(), !printed).c_str(), report);
         printed = true;
     }
-    if (request.json) std::printf(printed ? "\n]\n" : "[]\n");
+    std::fputs(reportEnd(request.json, printed).c_str(), report);
     oc_cleanup();
     return failures == 0 ? 0 : 1;
 }
