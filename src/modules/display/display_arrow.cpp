@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/module_definition.h"
+#include "core/option_tables.h"
 #include "image/draw.h"
 #include "modules/display/display_common.h"
 #include "modules/definitions.h"
@@ -44,7 +45,7 @@ private:
 };
 
 namespace {
-constexpr const char* kInputs =
+constexpr auto kInputs = catalogText(
     "display_mode,list,0:Static;1:Variable;2:List,Display Mode,Position,Where the arrow's points come from: the static settings, the named variables or one list variable\n"
     "x_start,int,,X Start,Position,The x coordinate of the arrow's start in the static mode\n"
     "y_start,int,,Y Start,Position,The y coordinate of the arrow's start in the static mode\n"
@@ -57,15 +58,15 @@ constexpr const char* kInputs =
     "xy_list_map,int_array,,XY List Variable,Position,The array variable that holds x start, y start, x end and y end of each arrow in sequence for the list mode\n"
     "line_thickness,int,1;50,Line Thickness,Display,The thickness of the arrow's shaft in pixels\n"
     "head_thickness,int,1;50,Head Thickness,Display,The thickness of the lines of the arrow's head in pixels\n"
-    "color_index,list,1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Color,Display,The color to draw with\n"
+    "color_index,list,", kColorOptions, ",Color,Display,The color to draw with\n"
     "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
-    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n";
+    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
 constexpr const char* kOutputs = "";
 }  // namespace
 
 extern const ModuleDefinition DisplayArrowCoreDefinition = {
     "DisplayArrowCore", "Display",
     "Draws an arrow from a start point to an end point taken from the settings, from variables or from a list.",
-    "Display_Arrow.php", kInputs, kOutputs, &createModule<DisplayArrowCore>};
+    "Display_Arrow.php", kInputs.c_str(), kOutputs, &createModule<DisplayArrowCore>};
 
 }  // namespace oc::modules

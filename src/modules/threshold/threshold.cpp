@@ -101,18 +101,18 @@ private:
 };
 
 namespace {
-constexpr const char* kInputs =
+constexpr auto kInputs = catalogText(
     "start,int,,Start,Histogram,The lower threshold bound below which pixels are removed\n"
     "end,int,,End,Histogram,The upper threshold bound above which pixels are removed\n"
     "hysteresis,int,0;255,Hysteresis,Options,The allowed hysteresis (touching) value\n"
     "channel,list,0:Intensity;1:Saturation,Histogram,Select if you want to threshold the image using intensity or saturation amounts\n"
-    "result_type,list,0:White Mask;1:Black Mask;2:Fore Masked;3:Back Masked,Result Type,Results,How the results of the thresholding should be presented\n";
+    "result_type,list,", threshold::kResultTypeOptions, ",Result Type,Results,How the results of the thresholding should be presented\n");
 constexpr const char* kOutputs = "";
 }  // namespace
 
 extern const ModuleDefinition ThresholdCoreDefinition = {
     "ThresholdCore", "Thresholding",
     "Thresholds an image by removing values above and below the specified pixel intensities.",
-    "Threshold.php", kInputs, kOutputs, &createModule<ThresholdCore>};
+    "Threshold.php", kInputs.c_str(), kOutputs, &createModule<ThresholdCore>};
 
 }  // namespace oc::modules
