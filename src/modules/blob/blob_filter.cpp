@@ -64,10 +64,12 @@ std::string numberedGroup(const char* base, int number) {
     return number == 1 ? std::string(base) : std::string(base) + ":" + std::to_string(number);
 }
 
+// The keys of a filter group that are not parameters of its criterion.
+constexpr const char* kFilterKeys[] = {"filter_id",        "count_threshold", "weight_threshold",
+                                       "invert_threshold", "invert_count",    "create_array"};
+
 bool isFilterKey(const std::string& key) {
-    static const char* const kKeys[] = {"filter_id",     "count_threshold", "weight_threshold",
-                                        "invert_threshold", "invert_count", "create_array"};
-    for (const char* known : kKeys) {
+    for (const char* known : kFilterKeys) {
         if (strcasecmp(key.c_str(), known) == 0) return true;
     }
     return false;
@@ -107,6 +109,13 @@ BlobFilterCore::BlobFilterCore() {
 }
 
 BlobFilterCore::~BlobFilterCore() = default;
+
+std::vector<std::string> BlobFilterCore::filterKeyPaths() {
+    std::vector<std::string> paths;
+    for (const char* key : kFilterKeys) paths.push_back(std::string("filters/tab/filter/") + key);
+    paths.emplace_back("filters/tab/filter/object");
+    return paths;
+}
 
 // Hosts find each criterion's id under its name in the parameter table. Names are stored as plain
 // keys (some hold '/').
