@@ -21,6 +21,10 @@ constexpr std::string_view resultTypeCaption(int type) { return kResultTypeNames
 // "0:White Mask;1:Black Mask;2:Fore Masked;3:Back Masked"
 inline constexpr auto kResultTypeOptions = indexedOptions<kWhiteMask, kBackMasked, resultTypeCaption>();
 
+// Ranges that settings of the thresholding modules are clamped to and that their catalog lines state.
+constexpr IntRange kLevelRange{0, 255};  // grey levels and channel values
+constexpr IntRange kPercentRange{0, 100};
+
 // Whether a result type shows the input colours, which must then be saved before the mask is drawn.
 inline bool needsInputColours(int resultType) { return resultType == kForeMasked || resultType == kBackMasked; }
 
