@@ -72,7 +72,8 @@ template <class... Parts>
 constexpr auto catalogText(const Parts&... parts) {
     ConstText<(catalog_text_detail::PartLength<Parts>::value + ... + 1)> text;
     char* out = text.chars;
-    for (std::string_view part : {catalog_text_detail::viewOf(parts)...}) out = catalog_text_detail::writeText(out, part);
+    for (std::string_view part : {catalog_text_detail::viewOf(parts)...})
+        out = catalog_text_detail::writeText(out, part);
     return text;
 }
 

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <oculane/oculane.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalog/catalog.h"
@@ -61,7 +62,8 @@ std::set<std::string> moduleKeys(ModuleCore& module, const std::string& catalogN
     for (const DeclaredParameter& p : module.declaredParameters()) keys.insert(p.name);
     for (int i = 0; i < module.descriptorCount(); ++i) keys.insert(module.descriptor(i)->name);
     const auto nested = nestedKeys();
-    if (const auto found = nested.find(catalogName); found != nested.end()) keys.insert(found->second.begin(), found->second.end());
+    if (const auto found = nested.find(catalogName); found != nested.end())
+        keys.insert(found->second.begin(), found->second.end());
     return keys;
 }
 
@@ -81,7 +83,8 @@ bool matchesPattern(const std::string& pattern, const std::string& key) {
 }
 
 // The catalog line that describes a key: the line of the same name, else a pattern line.
-const InputLine* lineOf(const std::string& key, const std::vector<InputLine>& lines, const std::set<std::string>& keys) {
+const InputLine* lineOf(const std::string& key, const std::vector<InputLine>& lines,
+                        const std::set<std::string>& keys) {
     for (const InputLine& line : lines) {
         if (line.name == key) return &line;
     }
@@ -96,11 +99,16 @@ const InputLine* lineOf(const std::string& key, const std::vector<InputLine>& li
 std::optional<double> declaredDefault(const DeclaredParameter& p) {
     switch (p.type) {
         case ParameterType::Int:
-        case ParameterType::FontSize: return *std::get<int*>(p.field);
-        case ParameterType::List: return std::nullopt;
-        case ParameterType::Float: return *std::get<float*>(p.field);
-        case ParameterType::Bool: return *std::get<bool*>(p.field) ? 1.0 : 0.0;
-        case ParameterType::Color: return colorIndexOf(*std::get<Color*>(p.field));
+        case ParameterType::FontSize:
+            return *std::get<int*>(p.field);
+        case ParameterType::List:
+            return std::nullopt;
+        case ParameterType::Float:
+            return *std::get<float*>(p.field);
+        case ParameterType::Bool:
+            return *std::get<bool*>(p.field) ? 1.0 : 0.0;
+        case ParameterType::Color:
+            return colorIndexOf(*std::get<Color*>(p.field));
         case ParameterType::Text: {
             const std::string& text = *std::get<std::string*>(p.field);
             char* end = nullptr;
@@ -126,7 +134,8 @@ std::string defaultFault(double value, const InputLine& line) {
         // "value:caption" pairs give their values; plain captions are chosen by position.
         for (std::size_t i = 0; i < options.size(); ++i) {
             const std::size_t colon = options[i].find(':');
-            const double choice = colon == std::string::npos ? static_cast<double>(i) : std::strtod(options[i].c_str(), nullptr);
+            const double choice =
+                colon == std::string::npos ? static_cast<double>(i) : std::strtod(options[i].c_str(), nullptr);
             if (choice == value) return "";
         }
         return "is none of " + line.options;
@@ -222,7 +231,8 @@ TEST(ParameterConsistencyRules, DefaultsMustLieInTheRangeOrAmongTheChoices) {
         {{"a", "text", ""}, 12, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(defaultFault(c.value, c.line).empty(), c.allowed) << c.line.type << " " << c.line.options << " " << c.value;
+        EXPECT_EQ(defaultFault(c.value, c.line).empty(), c.allowed)
+            << c.line.type << " " << c.line.options << " " << c.value;
     }
 }
 
