@@ -6,6 +6,7 @@
 // points at these and alone says which modules are built.
 #pragma once
 
+#include "core/catalog_text.h"
 #include "core/module_core.h"
 
 namespace oc {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/option_tables.h"
 #include "vars/parse.h"
 #include "vars/value_text.h"
 
@@ -124,26 +125,6 @@ std::string joinStringList(const std::vector<std::string>& entries, char separat
 
 namespace {
 
-struct ColorEntry {
-    const char* name;
-    std::uint8_t red, green, blue;
-};
-
-constexpr std::array<ColorEntry, kColorIndexCount> kColorTable = {{
-    {"", 0, 0, 0},
-    {"black", 0, 0, 0},
-    {"blue", 0, 0, 255},
-    {"green", 0, 255, 0},
-    {"orange", 255, 180, 0},
-    {"purple", 255, 0, 255},
-    {"red", 255, 0, 0},
-    {"white", 255, 255, 255},
-    {"yellow", 255, 255, 0},
-    {"gray", 128, 128, 128},
-    {"light gray", 192, 192, 192},
-    {"dark gray", 64, 64, 64},
-}};
-
 // The order in which colour words are searched: the gray shades before plain "gray".
 constexpr std::array<int, 11> kColorWordOrder = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 9};
 
@@ -201,7 +182,7 @@ Color parseColorAt(const char* text, int depth) {
     }
     if (text[0] == '#' && std::isxdigit(static_cast<unsigned char>(text[1]))) return colorOfHex(text + 1);
     for (int index : kColorWordOrder) {
-        if (containsIgnoringCase(text, kColorTable[index].name)) return colorOfIndex(index);
+        if (containsIgnoringCase(text, kColorIndexTable[index].name)) return colorOfIndex(index);
     }
     std::vector<long long> numbers;
     if (!readNumberList(text, numbers)) return Color{};
@@ -216,13 +197,13 @@ Color parseColor(const char* text) { return parseColorAt(text, 0); }
 
 Color colorOfIndex(int index) {
     if (index < 1 || index >= kColorIndexCount) return Color{};
-    const ColorEntry& e = kColorTable[index];
+    const ColorIndexEntry& e = kColorIndexTable[index];
     return Color{e.red, e.green, e.blue, true};
 }
 
 const char* colorIndexName(int index) {
     if (index < 0 || index >= kColorIndexCount) return "";
-    return kColorTable[index].name;
+    return kColorIndexTable[index].name;
 }
 
 int colorIndexOf(const Color& color) {
@@ -245,26 +226,10 @@ std::string colorText(const Color& color) {
 
 namespace {
 
-struct FontSizeEntry {
-    const char* word;
-    const char* label;
-    int points;
-};
-
-constexpr std::array<FontSizeEntry, kFontSizeCount> kFontSizes = {{
-    {"Tiny", "Tiny (6pt)", 6},
-    {"Small", "Small (8pt)", 8},
-    {"Normal", "Normal (10pt)", 10},
-    {"Large", "Large (12pt)", 12},
-    {"Huge", "Huge (24pt)", 24},
-    {"Gigantic", "Gigantic (36pt)", 36},
-    {"Ginormous", "Ginormous (48pt)", 48},
-}};
-
 int fontSizeOfNumber(int number) {
     if (number >= 0 && number < kFontSizeCount) return number;
     for (int index = 1; index < kFontSizeCount; ++index) {
-        if (kFontSizes[index].points == number) return index;
+        if (kFontSizeTable[index].points == number) return index;
     }
     return kDefaultFontSize;
 }
@@ -285,7 +250,7 @@ int parseFontSizeAt(const char* text, int depth) {
     }
     if (startsLikeNumber(text)) return fontSizeOfNumber(saturatingInt(parseNumber(text)));
     for (int index = 0; index < kFontSizeCount; ++index) {
-        if (containsIgnoringCase(text, kFontSizes[index].word)) return index;
+        if (containsIgnoringCase(text, kFontSizeTable[index].word)) return index;
     }
     return kDefaultFontSize;
 }
@@ -295,9 +260,9 @@ int parseFontSizeAt(const char* text, int depth) {
 int parseFontSize(const char* text) { return parseFontSizeAt(text, 0); }
 
 const char* fontSizeLabel(int index) {
-    return (index >= 0 && index < kFontSizeCount) ? kFontSizes[index].label : "";
+    return (index >= 0 && index < kFontSizeCount) ? kFontSizeTable[index].label : "";
 }
 
-int fontSizePoints(int index) { return (index >= 0 && index < kFontSizeCount) ? kFontSizes[index].points : 0; }
+int fontSizePoints(int index) { return (index >= 0 && index < kFontSizeCount) ? kFontSizeTable[index].points : 0; }
 
 }  // namespace oc

@@ -9,10 +9,6 @@ namespace oc {
 
 namespace {
 
-constexpr const char* kShapeNames[kMarkerShapeCount] = {
-    "dot",    "crosshair", "x-mark",          "filled square", "square",         "filled circle", "circle",
-    "filled triangle", "triangle", "filled star", "star", "filled diamond", "diamond"};
-
 constexpr double kStarInnerRatio = 0.4;
 
 void xMark(int x, int y, int s, const Color& color, const Canvas& canvas) {
@@ -54,13 +50,13 @@ std::vector<Point> starVertices(int x, int y, int s) {
 int markerShapeFromText(const char* text) {
     if (!text) return 0;
     for (int i = 0; i < kMarkerShapeCount; ++i) {
-        if (strcasecmp(text, kShapeNames[i]) == 0) return i + 1;
+        if (strcasecmp(text, kMarkerShapeNames[i]) == 0) return i + 1;
     }
     return static_cast<int>(std::strtol(text, nullptr, 10));
 }
 
 const char* markerShapeName(int shape) {
-    return shape >= 1 && shape <= kMarkerShapeCount ? kShapeNames[shape - 1] : "";
+    return shape >= 1 && shape <= kMarkerShapeCount ? kMarkerShapeNames[shape - 1] : "";
 }
 
 void marker(int shape, int x, int y, int size, int thickness, const Color& color, const Canvas& canvas) {

@@ -1,5 +1,9 @@
 // Marker shapes and the indicator helper through which modules draw their result markers.
 #pragma once
+#include <array>
+#include <string_view>
+
+#include "core/catalog_text.h"
 #include "core/parameters.h"
 #include "image/draw.h"
 
@@ -22,6 +26,18 @@ enum MarkerShape : int {
     kMarkerDiamond,
 };
 constexpr int kMarkerShapeCount = 13;
+
+// The names of the shapes 1 ... 13, as texts and list options show them.
+inline constexpr std::array<const char*, kMarkerShapeCount> kMarkerShapeNames = {
+    "dot",      "crosshair",   "x-mark", "filled square",  "square", "filled circle", "circle", "filled triangle",
+    "triangle", "filled star", "star",   "filled diamond", "diamond"};
+
+constexpr std::string_view markerShapeCaption(int shape) { return kMarkerShapeNames[shape - 1]; }
+
+// "1:dot;2:crosshair;...;13:diamond"
+inline constexpr auto kMarkerShapeOptions = indexedOptions<kMarkerDot, kMarkerShapeCount, markerShapeCaption>();
+// The same behind "0:none;", for markers that may be switched off.
+inline constexpr auto kMarkerShapeOptionsWithNone = catalogText("0:none;", kMarkerShapeOptions);
 
 // The shape number of a name ("dot" ... "diamond", any case), or of a text read as a number.
 int markerShapeFromText(const char* text);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/module_definition.h"
+#include "core/option_tables.h"
 #include "image/draw.h"
 #include "image/font.h"
 #include "modules/blob/blob_filter.h"
@@ -63,10 +64,12 @@ std::string numberedGroup(const char* base, int number) {
     return number == 1 ? std::string(base) : std::string(base) + ":" + std::to_string(number);
 }
 
+// The keys of a filter group that are not parameters of its criterion.
+constexpr const char* kFilterKeys[] = {"filter_id",        "count_threshold", "weight_threshold",
+                                       "invert_threshold", "invert_count",    "create_array"};
+
 bool isFilterKey(const std::string& key) {
-    static const char* const kKeys[] = {"filter_id",     "count_threshold", "weight_threshold",
-                                        "invert_threshold", "invert_count", "create_array"};
-    for (const char* known : kKeys) {
+    for (const char* known : kFilterKeys) {
         if (strcasecmp(key.c_str(), known) == 0) return true;
     }
     return false;
@@ -106,6 +109,13 @@ BlobFilterCore::BlobFilterCore() {
 }
 
 BlobFilterCore::~BlobFilterCore() = default;
+
+std::vector<std::string> BlobFilterCore::filterKeyPaths() {
+    std::vector<std::string> paths;
+    for (const char* key : kFilterKeys) paths.push_back(std::string("filters/tab/filter/") + key);
+    paths.emplace_back("filters/tab/filter/object");
+    return paths;
+}
 
 // Hosts find each criterion's id under its name in the parameter table. Names are stored as plain
 // keys (some hold '/').
@@ -450,7 +460,7 @@ int BlobFilterCore::annotate(unsigned char* image, void*, unsigned char*, int wi
 namespace {
 // The filters themselves are nested settings that a flat input line cannot describe fully; the
 // first lines tell hosts where they live, the others cover the module-level settings.
-constexpr const char* kInputs =
+constexpr auto kInputs = catalogText(
     "filters/tab/filter/filter_id,int,,Criterion,Filters,The criterion id of the first filter of the first tab; filters are the groups filters/tab[:2 ... 6]/filter[:2 ... 64], read in order until the first missing one; criterion names and ids are listed in the module's parameter table\n"
     "filters/tab/filter/count_threshold,text,,Count Threshold,Filters,Keep at most this many of the best rated blobs (0: no limit)\n"
     "filters/tab/filter/weight_threshold,text,,Weight Threshold,Filters,Keep blobs rated at least this (0 to 1; default 1.0 keeps the best)\n"
@@ -461,11 +471,11 @@ constexpr const char* kInputs =
     "name,text,,Name,Options,A free label for this set of filters\n"
     "show_mode,list,0:Original Color;1:Weight as Gray;2:Label Colors;3:White,Show Mode,Display,How the kept blobs are painted\n"
     "show_weights,bool,0:no;1:yes,Show Weights,Display,Write each kept blob's weight at its center of gravity\n"
-    "font_size,int_index,Tiny (6pt);Small (8pt);Normal (10pt);Large (12pt);Huge (24pt);Gigantic (36pt);Ginormous (48pt),Font Size,Display,The size of the weight texts\n"
+    "font_size,int_index,", kFontSizeCaptions, ",Font Size,Display,The size of the weight texts\n"
     "largest_is_background,bool,0:no;1:yes,Largest Is Background,Options,Remove the largest blob before any filter runs\n"
     "create_blob_array_variable,bool,0:no;1:yes,Create Blob Array,Results,Publish the centers of gravity of the kept blobs as BLOBS\n"
     "sort_array_on_x,bool,0:no;1:yes,Sort Array On X,Results,Order BLOBS by increasing x\n"
-    "sort_array_on_y,bool,0:no;1:yes,Sort Array On Y,Results,Order BLOBS by increasing y\n";
+    "sort_array_on_y,bool,0:no;1:yes,Sort Array On Y,Results,Order BLOBS by increasing y\n");
 constexpr const char* kOutputs =
     "BLOB_FILTER_START_COUNT,int,,Start Count,Results,The number of blobs found before any filter\n"
     "BLOBS,float_array,,Blobs,Results,The x y centers of gravity of the kept blobs, best ranked first; filters that create an array also publish their weights under the filter's name\n"
@@ -476,6 +486,6 @@ constexpr const char* kOutputs =
 extern const ModuleDefinition BlobFilterCoreDefinition = {
     "BlobFilterCore", "Blobs",
     "Filters the image to specific blobs by specifying blob attributes or features.",
-    "Blob_Filter.php", kInputs, kOutputs, &createModule<BlobFilterCore>};
+    "Blob_Filter.php", kInputs.c_str(), kOutputs, &createModule<BlobFilterCore>};
 
 }  // namespace oc::modules

@@ -19,6 +19,12 @@ public:
     BlobFilterCore();
     ~BlobFilterCore() override;
 
+    // The keys of a filter group, as the '/' paths of the first filter of the first tab
+    // ("filters/tab/filter/filter_id"): the filter's own keys and "object", the tab that the
+    // relational criteria compare with. The module reads and writes these groups itself, beside its
+    // declared parameters.
+    static std::vector<std::string> filterKeyPaths();
+
     bool initialize() override;
     void release() override;
     void loadParameters() override;

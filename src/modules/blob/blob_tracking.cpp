@@ -1,5 +1,6 @@
 // Blob_Tracking: follows blobs from frame to frame and reports their tracks.
 #include "core/module_definition.h"
+#include "core/option_tables.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
@@ -7,7 +8,7 @@ namespace oc::modules {
 class BlobTrackingCore final : public virtual ModuleCore {};
 
 namespace {
-constexpr const char* kInputs =
+constexpr auto kInputs = catalogText(
     "raw_image,text,,Raw Image,Images,The name of the stored image whose pixels are measured for each blob\n"
     "blob_image,text,,Blob Image,Images,The name of the stored image holding the blobs to track\n"
     "track_color,bool,0:no;1:yes,Track Color,Features,Compare the mean colors of blobs and tracks\n"
@@ -35,13 +36,13 @@ constexpr const char* kInputs =
     "present_after_pixels,float,,Present After Pixels,Tracking,How far a track must have moved before it is reported\n"
     "absent_after_frames,int,,Absent After Frames,Tracking,The frames a track may go unmatched before it is dropped\n"
     "remove_untracked_blobs,bool,0:no;1:yes,Remove Untracked Blobs,Tracking,Blacken the blobs that do not belong to a reported track\n"
-    "graphic_color_index,list,1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Graphic Color,Display,The color of the trails and labels\n"
+    "graphic_color_index,list,", kColorOptions, ",Graphic Color,Display,The color of the trails and labels\n"
     "show_score_index,list,0:None;1:Overlap;2:Location;3:Size;4:Color;5:Aspect;6:Orientation;7:Shape;8:Histogram;9:Combined,Show Score,Display,The score written next to each track\n"
     "display_id,bool,0:no;1:yes,Display ID,Display,Write each track's id next to its blob\n"
-    "id_font_size_index,list,0:Tiny (6pt);1:Small (8pt);2:Normal (10pt);3:Large (12pt);4:Huge (24pt);5:Gigantic (36pt);6:Ginormous (48pt),ID Font Size,Display,The size of the id and score texts\n"
+    "id_font_size_index,list,", kFontSizeOptions, ",ID Font Size,Display,The size of the id and score texts\n"
     "display_trail,bool,0:no;1:yes,Display Trail,Display,Draw the recent path of each track\n"
     "trail_length,int,,Trail Length,Display,The number of recent points drawn in each trail\n"
-    "display_as_annotation,bool,0:no;1:yes,Display As Annotation,Display,Draw in the annotation pass instead of into the image\n";
+    "display_as_annotation,bool,0:no;1:yes,Display As Annotation,Display,Draw in the annotation pass instead of into the image\n");
 constexpr const char* kOutputs =
     "BLOB_TRACKING_LOST_IDS,int_array,,Lost IDs,Results,The ids of the tracks dropped in this frame; the path of each is published as BLOB_TRACKING_LOST_ followed by its id\n"
     "BLOB_TRACKING,int_array,,Blob Tracking,Results,Id x y of every reported track; each track's path and position are also published as BLOB_TRACKING_ followed by its id (and _X and _Y)\n"
@@ -52,6 +53,6 @@ constexpr const char* kOutputs =
 extern const ModuleDefinition BlobTrackingCoreDefinition = {
     "BlobTrackingCore", "Blobs",
     "Tracks blobs from one image to the next using various blob features",
-    "Blob_Tracking.php", kInputs, kOutputs, &createModule<BlobTrackingCore>};
+    "Blob_Tracking.php", kInputs.c_str(), kOutputs, &createModule<BlobTrackingCore>};
 
 }  // namespace oc::modules

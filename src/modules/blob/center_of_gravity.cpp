@@ -19,6 +19,7 @@
 
 #include "core/frame.h"
 #include "core/module_definition.h"
+#include "core/option_tables.h"
 #include "image/draw.h"
 #include "image/font.h"
 #include "image/markers.h"
@@ -252,7 +253,7 @@ private:
 };
 
 namespace {
-constexpr const char* kInputs =
+constexpr auto kInputs = catalogText(
     "threshold,int,,Threshold,Tests,The lowest share of non-black pixels in the image in tenths of a percent; 0 or below switches the test off\n"
     "density,int,,Density,Tests,The lowest share of non-black pixels in the box in tenths (10 means full); 0 or below switches the test off\n"
     "box_size,list,0:5%;1:10%;2:20%;3:30%;4:40%;5:50%;6:60%;7:70%;8:80%;9:90%;10:100%,Box Size,Options,The share of the total weight the box around the center must hold\n"
@@ -261,11 +262,11 @@ constexpr const char* kInputs =
     "connect_line,bool,0:no;1:yes,Connect Line,Display,Draw a line from the image center to the center of gravity\n"
     "show_coord,bool,0:no;1:yes,Show Coordinates,Display,Write the coordinates next to the box\n"
     "show_cog,bool,0:no;1:yes,Show COG,Display,Draw an indicator at the center of gravity\n"
-    "shape_index,list,0:none;1:dot;2:crosshair;3:x-mark;4:filled square;5:square;6:filled circle;7:circle;8:filled triangle;9:triangle;10:filled star;11:star;12:filled diamond;13:diamond,Shape,Display,The indicator shape\n"
-    "color_index,list,1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Color,Display,The color of all graphics\n"
+    "shape_index,list,", kMarkerShapeOptionsWithNone, ",Shape,Display,The indicator shape\n"
+    "color_index,list,", kColorOptions, ",Color,Display,The color of all graphics\n"
     "size_index,int,,Size,Display,The indicator size: 0 to 15 are pixels, 16 to 21 give 20 to 45, 22 and above give 100, 200 and so on\n"
     "display_as_annotation,bool,0:no;1:yes,Display As Annotation,Display,Draw in the annotation pass instead of into the image\n"
-    "overlay_image,text,,Overlay Image,Display,The name of the image the graphics are drawn on (Current for the processed image)\n";
+    "overlay_image,text,,Overlay Image,Display,The name of the image the graphics are drawn on (Current for the processed image)\n");
 constexpr const char* kOutputs =
     "COG_X,int,,COG X,Results,The x coordinate of the center of gravity (decimal with Use Subpixel)\n"
     "COG_Y,int,,COG Y,Results,The y coordinate of the center of gravity (decimal with Use Subpixel)\n"
@@ -279,6 +280,6 @@ constexpr const char* kOutputs =
 extern const ModuleDefinition COGCoreDefinition = {
     "COGCore", "Analysis",
     "Determines the center of mass or gravity of non-black pixels.",
-    "Center_of_Gravity.php", kInputs, kOutputs, &createModule<COGCore>};
+    "Center_of_Gravity.php", kInputs.c_str(), kOutputs, &createModule<COGCore>};
 
 }  // namespace oc::modules

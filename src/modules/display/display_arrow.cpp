@@ -1,14 +1,18 @@
 // Display_Arrow: draws arrows at fixed positions, from variables or from a list.
 // Arrows take their thickness from "line_thickness" and "head_thickness" instead of the shared
 // "thickness" list of the other shape modules.
-#include <algorithm>
 
 #include "core/module_definition.h"
+#include "core/option_tables.h"
 #include "image/draw.h"
 #include "modules/display/display_common.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
+
+namespace {
+constexpr IntRange kThicknessRange{1, 50};  // of the shaft and of the head's lines
+}  // namespace
 
 // The head is a filled triangle at the end point, 4 x head thickness + 6 pixels long and as wide.
 class DisplayArrowCore final : public DisplayModule {
@@ -29,8 +33,8 @@ private:
     static constexpr const char* kNames[4] = {"x_start", "y_start", "x_end", "y_end"};
 
     void draw(const Canvas& canvas) override {
-        const double line = std::clamp(lineThickness_, 1, 50);
-        const double head = 4.0 * std::clamp(headThickness_, 1, 50) + 6.0;
+        const double line = kThicknessRange.clamp(lineThickness_);
+        const double head = 4.0 * kThicknessRange.clamp(headThickness_) + 6.0;
         const auto arrows = shapeCoordinates(mode_, {statics_, statics_ + 4}, {maps_, maps_ + 4}, list_);
         for (const auto& v : arrows) drawArrow(canvas, v[0], v[1], v[2], v[3], line, head, color());
     }
@@ -44,7 +48,7 @@ private:
 };
 
 namespace {
-constexpr const char* kInputs =
+constexpr auto kInputs = catalogText(
     "display_mode,list,0:Static;1:Variable;2:List,Display Mode,Position,Where the arrow's points come from: the static settings, the named variables or one list variable\n"
     "x_start,int,,X Start,Position,The x coordinate of the arrow's start in the static mode\n"
     "y_start,int,,Y Start,Position,The y coordinate of the arrow's start in the static mode\n"
@@ -55,17 +59,17 @@ constexpr const char* kInputs =
     "x_end_map,text,,X End Variable,Position,The variable that holds the x coordinate of the arrow's end (its head) in the variable mode\n"
     "y_end_map,text,,Y End Variable,Position,The variable that holds the y coordinate of the arrow's end (its head) in the variable mode\n"
     "xy_list_map,int_array,,XY List Variable,Position,The array variable that holds x start, y start, x end and y end of each arrow in sequence for the list mode\n"
-    "line_thickness,int,1;50,Line Thickness,Display,The thickness of the arrow's shaft in pixels\n"
-    "head_thickness,int,1;50,Head Thickness,Display,The thickness of the lines of the arrow's head in pixels\n"
-    "color_index,list,1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Color,Display,The color to draw with\n"
+    "line_thickness,int,", rangeOptions<kThicknessRange>(), ",Line Thickness,Display,The thickness of the arrow's shaft in pixels\n"
+    "head_thickness,int,", rangeOptions<kThicknessRange>(), ",Head Thickness,Display,The thickness of the lines of the arrow's head in pixels\n"
+    "color_index,list,", kColorOptions, ",Color,Display,The color to draw with\n"
     "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
-    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n";
+    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
 constexpr const char* kOutputs = "";
 }  // namespace
 
 extern const ModuleDefinition DisplayArrowCoreDefinition = {
     "DisplayArrowCore", "Display",
     "Draws an arrow from a start point to an end point taken from the settings, from variables or from a list.",
-    "Display_Arrow.php", kInputs, kOutputs, &createModule<DisplayArrowCore>};
+    "Display_Arrow.php", kInputs.c_str(), kOutputs, &createModule<DisplayArrowCore>};
 
 }  // namespace oc::modules

@@ -1,5 +1,6 @@
 // Display_Circle: draws circles or arcs at fixed positions, from variables or from a list.
 #include "core/module_definition.h"
+#include "core/option_tables.h"
 #include "image/draw.h"
 #include "modules/display/display_common.h"
 #include "modules/definitions.h"
@@ -43,7 +44,7 @@ private:
 };
 
 namespace {
-constexpr const char* kInputs =
+constexpr auto kInputs = catalogText(
     "display_mode,list,0:Static Position;1:Variable Position;2:Array of X comma Y comma Radius,Display Mode,Position,Where the circles come from: the static settings, the named variables or one list variable\n"
     "x,int,,X,Position,The x coordinate of the centre in the static mode\n"
     "y,int,,Y,Position,The y coordinate of the centre in the static mode\n"
@@ -55,16 +56,16 @@ constexpr const char* kInputs =
     "fill_shape,bool,0:Outline;1:Filled,Fill Shape,Display,Fill the circle instead of drawing its outline\n"
     "start_angle,int,0;360,Start Angle,Display,The angle in degrees where the arc starts\n"
     "end_angle,int,0;360,End Angle,Display,The angle in degrees where the arc ends\n"
-    "color_index,list,1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Color,Display,The color to draw with\n"
+    "color_index,list,", kColorOptions, ",Color,Display,The color to draw with\n"
     "thickness,list,1;1.5;2;3;4;5;6;7;8;9;10;15;20;25;30;35;40;45;50,Thickness,Display,The thickness of the lines in pixels\n"
     "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
-    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n";
+    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
 constexpr const char* kOutputs = "";
 }  // namespace
 
 extern const ModuleDefinition DisplayCircleCoreDefinition = {
     "DisplayCircleCore", "Display",
     "Draws circles or arcs around centres taken from the settings, from variables or from a list.",
-    "Display_Circle.php", kInputs, kOutputs, &createModule<DisplayCircleCore>};
+    "Display_Circle.php", kInputs.c_str(), kOutputs, &createModule<DisplayCircleCore>};
 
 }  // namespace oc::modules

@@ -10,6 +10,10 @@
 
 namespace oc::modules {
 
+namespace {
+constexpr IntRange kSideRange{0, 100000};  // of the drawn image; 0 keeps the file's own side
+}  // namespace
+
 // Draws an image file (any format the image-file reader loads) upright with its lower left corner at
 // x_coord, y_coord, scaled (nearest pixel) to width x height when they are not 0. The decoded file is
 // kept until the file name changes. A file that cannot be read is reported once.
@@ -27,12 +31,11 @@ public:
 
 private:
     static constexpr const char* kReadError = "Display_Image could not read the image file %s (%s).";
-    static constexpr int kMaxSide = 100000;
 
     void draw(const Canvas& canvas) override {
         if (!load()) return;
-        const int w = width_ > 0 ? std::min(width_, kMaxSide) : picture_.width();
-        const int h = height_ > 0 ? std::min(height_, kMaxSide) : picture_.height();
+        const int w = width_ > 0 ? kSideRange.clamp(width_) : picture_.width();
+        const int h = height_ > 0 ? kSideRange.clamp(height_) : picture_.height();
         // Only the part that lands in the image is visited. The file's rows are in memory order
         // already (its bottom row first), like the image drawn into.
         const std::int64_t firstColumn = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x_));
@@ -70,20 +73,20 @@ private:
 };
 
 namespace {
-constexpr const char* kInputs =
+constexpr auto kInputs = catalogText(
     "filename,text,,Filename,Image,The path and name of the image file to draw\n"
     "x_coord,int,,X,Position,The x coordinate of the image's lower left corner\n"
     "y_coord,int,,Y,Position,The y coordinate of the image's lower left corner\n"
-    "width,int,0;100000,Width,Position,The width the image is drawn with, 0 for its own width\n"
-    "height,int,0;100000,Height,Position,The height the image is drawn with, 0 for its own height\n"
+    "width,int,", rangeOptions<kSideRange>(), ",Width,Position,The width the image is drawn with, 0 for its own width\n"
+    "height,int,", rangeOptions<kSideRange>(), ",Height,Position,The height the image is drawn with, 0 for its own height\n"
     "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
-    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n";
+    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
 constexpr const char* kOutputs = "";
 }  // namespace
 
 extern const ModuleDefinition DisplayImageCoreDefinition = {
     "DisplayImageCore", "Display",
     "Draws an image file into the current image at a chosen position and size.",
-    "Display_Image.php", kInputs, kOutputs, &createModule<DisplayImageCore>};
+    "Display_Image.php", kInputs.c_str(), kOutputs, &createModule<DisplayImageCore>};
 
 }  // namespace oc::modules

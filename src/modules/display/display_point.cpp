@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/module_definition.h"
+#include "core/option_tables.h"
 #include "image/markers.h"
 #include "modules/display/display_common.h"
 #include "modules/definitions.h"
@@ -67,25 +68,25 @@ private:
 };
 
 namespace {
-constexpr const char* kInputs =
+constexpr auto kInputs = catalogText(
     "data_source,list,2:Static Position;0:Variable Position;1:Array of X comma Y comma etc points,Data Source,Position,Where the points come from\n"
     "x_coord,int,,X,Position,The x coordinate of the point in the static mode\n"
     "y_coord,int,,Y,Position,The y coordinate of the point in the static mode\n"
     "x_variable,int_array,,X Variable,Position,The variable that holds the x coordinates in the variable mode\n"
     "y_variable,int_array,,Y Variable,Position,The variable that holds the y coordinates in the variable mode\n"
     "xy_variable,int_array,,XY Variable,Position,The array variable that holds x, y pairs in the array mode\n"
-    "shape_index,list,1:dot;2:crosshair;3:x-mark;4:filled square;5:square;6:filled circle;7:circle;8:filled triangle;9:triangle;10:filled star;11:star;12:filled diamond;13:diamond,Shape,Display,The marker shape drawn at each point\n"
+    "shape_index,list,", kMarkerShapeOptions, ",Shape,Display,The marker shape drawn at each point\n"
     "size_index,list,1:1;2:2;3:3;4:4;5:5;6:6;7:7;8:8;9:9;10:10;11:11;12:12;13:13;14:14;15:15;16:20;17:25;18:30;19:35;20:40;21:45;22:50;23:100;24:200;25:300;26:400;27:500,Size,Display,The size of the marker in pixels\n"
-    "color_index,list,1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Color,Display,The color to draw with\n"
+    "color_index,list,", kColorOptions, ",Color,Display,The color to draw with\n"
     "thickness,list,1;1.5;2;3;4;5;6;7;8;9;10;15;20;25;30;35;40;45;50,Thickness,Display,The thickness of the lines in pixels\n"
     "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
-    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n";
+    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
 constexpr const char* kOutputs = "";
 }  // namespace
 
 extern const ModuleDefinition DisplayPointCoreDefinition = {
     "DisplayPointCore", "Display",
     "Draws a marker shape at a fixed position or at every point of the named variables.",
-    "Display_Point.php", kInputs, kOutputs, &createModule<DisplayPointCore>};
+    "Display_Point.php", kInputs.c_str(), kOutputs, &createModule<DisplayPointCore>};
 
 }  // namespace oc::modules

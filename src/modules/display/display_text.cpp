@@ -2,6 +2,7 @@
 // Text takes its color from "font_color_index"; the anchors of "relative_index" count 1 to 9
 // as in Display_DateTime.
 #include "core/module_definition.h"
+#include "core/option_tables.h"
 #include "modules/display/display_common.h"
 #include "vars/value_text.h"
 #include "modules/definitions.h"
@@ -88,12 +89,12 @@ private:
 };
 
 namespace {
-constexpr const char* kInputs =
+constexpr auto kInputs = catalogText(
     "text_source,list,0:Static Text;1:Variable Text,Text Source,Text,Whether the text is the static text or a variable's text\n"
     "static_text,text,,Static Text,Text,The text to write\n"
     "text_variable,text,,Text Variable,Text,The variable whose text is written\n"
-    "font_color_index,list,1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Font Color,Text,The color of the text\n"
-    "size_index,list,0:Tiny (6pt);1:Small (8pt);2:Normal (10pt);3:Large (12pt);4:Huge (24pt);5:Gigantic (36pt);6:Ginormous (48pt),Font Size,Text,The size of the text\n"
+    "font_color_index,list,", kColorOptions, ",Font Color,Text,The color of the text\n"
+    "size_index,list,", kFontSizeOptions, ",Font Size,Text,The size of the text\n"
     "dim_background,bool,0:No;1:Dim,Dim Background,Text,Darken the image behind the text so that it reads well\n"
     "data_source,list,0:Static Position;1:Variable Position;2:Array of X comma Y points;3:Array of X comma Y comma Text;4:Relative Image Position,Data Source,Position,Where the positions of the text come from\n"
     "x_coord,int,,X,Position,The x coordinate of the text in the static mode\n"
@@ -106,13 +107,13 @@ constexpr const char* kInputs =
     "y_percent,int,0;100,Y Percent,Position,The vertical position as a percent of the image height in the relative mode\n"
     "relative_index,list,1:Top Left;2:Top Center;3:Top Right;4:Middle Left;5:Center;6:Middle Right;7:Bottom Left;8:Bottom Center;9:Bottom Right,Relative Anchor,Position,Which of nine points of the text is placed at the relative position\n"
     "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
-    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n";
+    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
 constexpr const char* kOutputs = "";
 }  // namespace
 
 extern const ModuleDefinition DisplayTextCoreDefinition = {
     "DisplayTextCore", "Display",
     "Writes static text or the text of a variable into the image at a fixed, variable or relative position.",
-    "Display_Text.php", kInputs, kOutputs, &createModule<DisplayTextCore>};
+    "Display_Text.php", kInputs.c_str(), kOutputs, &createModule<DisplayTextCore>};
 
 }  // namespace oc::modules

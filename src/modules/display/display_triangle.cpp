@@ -1,5 +1,6 @@
 // Display_Triangle: draws triangles at fixed positions, from variables or from a list.
 #include "core/module_definition.h"
+#include "core/option_tables.h"
 #include "image/draw.h"
 #include "modules/display/display_common.h"
 #include "modules/definitions.h"
@@ -35,7 +36,7 @@ private:
 };
 
 namespace {
-constexpr const char* kInputs =
+constexpr auto kInputs = catalogText(
     "display_mode,list,0:Static;1:Variable;2:List,Display Mode,Position,Where the triangle's points come from: the static settings, the named variables or one list variable\n"
     "x_start,int,,X Start,Position,The x coordinate of the first point in the static mode\n"
     "y_start,int,,Y Start,Position,The y coordinate of the first point in the static mode\n"
@@ -51,16 +52,16 @@ constexpr const char* kInputs =
     "y_end_map,text,,Y End Variable,Position,The variable that holds the y coordinate of the third point in the variable mode\n"
     "xy_list_map,int_array,,XY List Variable,Position,The array variable that holds the x, y pairs of the three points of each triangle in sequence for the list mode\n"
     "fill_shape,bool,0:Outline;1:Filled,Fill Shape,Display,Fill the triangle instead of drawing its outline\n"
-    "color_index,list,1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Color,Display,The color to draw with\n"
+    "color_index,list,", kColorOptions, ",Color,Display,The color to draw with\n"
     "thickness,list,1;1.5;2;3;4;5;6;7;8;9;10;15;20;25;30;35;40;45;50,Thickness,Display,The thickness of the lines in pixels\n"
     "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
-    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n";
+    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
 constexpr const char* kOutputs = "";
 }  // namespace
 
 extern const ModuleDefinition DisplayTriangleCoreDefinition = {
     "DisplayTriangleCore", "Display",
     "Draws triangles through three points taken from the settings, from variables or from a list.",
-    "Display_Triangle.php", kInputs, kOutputs, &createModule<DisplayTriangleCore>};
+    "Display_Triangle.php", kInputs.c_str(), kOutputs, &createModule<DisplayTriangleCore>};
 
 }  // namespace oc::modules

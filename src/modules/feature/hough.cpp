@@ -1,5 +1,6 @@
 // Hough: finds straight lines in an edge image with a Hough accumulator.
 #include "core/module_definition.h"
+#include "core/option_tables.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
@@ -9,8 +10,8 @@ class HoughCore final : public virtual ModuleCore {};
 namespace {
 // thickness stores the position of its caption, so it is an int_index; amount is a fraction of
 // the strongest accumulator cell (default 0.5), so it is a float.
-constexpr const char* kInputs =
-    "color_index,list,1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Line Color,Display,The color the found lines are drawn in\n"
+constexpr auto kInputs = catalogText(
+    "color_index,list,", kColorOptions, ",Line Color,Display,The color the found lines are drawn in\n"
     "overlay_image,text,,Overlay On,Display,The name of the image the lines are drawn on; empty for the current image\n"
     "thickness,int_index,1;1.5;2;3;4;5;6;7;8;9;10;15;20;25;30;35;40;45;50,Thickness,Display,The thickness of the drawn lines\n"
     "min_angle,float,0.0;180.0,Min Angle,Options,The start of the range of line directions kept, in degrees; the range wraps past 180 when the start is above the end\n"
@@ -21,7 +22,7 @@ constexpr const char* kInputs =
     "accuracy_index,int,0;6,Accuracy Index,Options,Each step halves the accumulator resolution (256 at 0) and speeds up the search\n"
     "peak_isolation,int,0;100,Peak Isolation,Peaks,The half-width of the accumulator window in which a line must be the strongest\n"
     "peak_count,int,,Peak Count,Peaks,The most lines published; 0 publishes all\n"
-    "peak_sharpness,int,,Peak Sharpness,Peaks,How much a line must stand out from its accumulator neighbors; 0 switches the test off\n";
+    "peak_sharpness,int,,Peak Sharpness,Peaks,How much a line must stand out from its accumulator neighbors; 0 switches the test off\n");
 constexpr const char* kOutputs =
     "HOUGH_LINES,int_array,,Hough Lines,Results,The X Y XX YY coordinates of the found lines\n"
     "HOUGH_LINE_INTENSITIES,int_array,,Hough Line Intensities,Results,The strength of the detected lines\n";
@@ -30,6 +31,6 @@ constexpr const char* kOutputs =
 extern const ModuleDefinition HoughCoreDefinition = {
     "HoughCore", "Matching",
     "Identifies straight lines in an edge detected image.",
-    "Hough.php", kInputs, kOutputs, &createModule<HoughCore>};
+    "Hough.php", kInputs.c_str(), kOutputs, &createModule<HoughCore>};
 
 }  // namespace oc::modules

@@ -1,5 +1,7 @@
 // Circle_Probe: finds circles from edges along radial probes.
 #include "core/module_definition.h"
+#include "core/option_tables.h"
+#include "image/markers.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
@@ -7,9 +9,9 @@ namespace oc::modules {
 class CircleProbeCore final : public virtual ModuleCore {};
 
 namespace {
-constexpr const char* kInputs =
-    "color_index,list,0:none;1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Color,Display,The color of the markers and probe lines; none draws nothing\n"
-    "shape_index,list,0:none;1:dot;2:crosshair;3:x-mark;4:filled square;5:square;6:filled circle;7:circle;8:filled triangle;9:triangle;10:filled star;11:star;12:filled diamond;13:diamond,Shape,Display,The marker shape drawn at each result\n"
+constexpr auto kInputs = catalogText(
+    "color_index,list,", kColorOptionsWithNone, ",Color,Display,The color of the markers and probe lines; none draws nothing\n"
+    "shape_index,list,", kMarkerShapeOptionsWithNone, ",Shape,Display,The marker shape drawn at each result\n"
     "size_index,int,,Size,Display,The indicator size: 0 to 15 are pixels, 16 to 21 give 20 to 45, 22 and above give 100, 200 and so on\n"
     "use_origin,bool,0:no;1:yes,Use Origin,Options,Move and turn the probe with ORIGIN_X, ORIGIN_Y and ORIGIN_ANGLE (as published by Origin_Probe)\n"
     "center_x,int,,Center X,Circle,The x coordinate of the center of the probe area\n"
@@ -23,7 +25,7 @@ constexpr const char* kInputs =
     "circle_count,int,,Circle Count,Circles,The most circles reported\n"
     "circle_threshold,int,,Circle Threshold,Circles,The edge strength a point needs to take part in a circle\n"
     "relative_threshold,int,0;100,Relative Threshold,Circles,The percentage of the strongest circle that weaker circles must reach; 0 switches the test off\n"
-    "isolation,int,,Isolation,Circles,The half-width in pixels of the window in which an edge must be the strongest\n";
+    "isolation,int,,Isolation,Circles,The half-width in pixels of the window in which an edge must be the strongest\n");
 constexpr const char* kOutputs =
     "PROBED_CIRCLES,float_array,,Probed Circles,Results,The center x, center y and radius of each circle found\n"
     "PROBED_CIRCLES_POINTS,float_array,,Probed Circles Points,Results,The x y pairs of the edge points found on the radial probes\n"
@@ -33,6 +35,6 @@ constexpr const char* kOutputs =
 extern const ModuleDefinition CircleProbeCoreDefinition = {
     "CircleProbeCore", "Matching",
     "Finds circles from the edges found along radial probes around a center point.",
-    "Circle_Probe.php", kInputs, kOutputs, &createModule<CircleProbeCore>};
+    "Circle_Probe.php", kInputs.c_str(), kOutputs, &createModule<CircleProbeCore>};
 
 }  // namespace oc::modules

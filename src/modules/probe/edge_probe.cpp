@@ -1,5 +1,7 @@
 // Edge_Probe: finds edges along probe lines laid over the image.
 #include "core/module_definition.h"
+#include "core/option_tables.h"
+#include "image/markers.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
@@ -7,9 +9,9 @@ namespace oc::modules {
 class EdgeProbeCore final : public virtual ModuleCore {};
 
 namespace {
-constexpr const char* kInputs =
-    "color_index,list,0:none;1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Color,Display,The color of the markers and probe lines; none draws nothing\n"
-    "shape_index,list,0:none;1:dot;2:crosshair;3:x-mark;4:filled square;5:square;6:filled circle;7:circle;8:filled triangle;9:triangle;10:filled star;11:star;12:filled diamond;13:diamond,Shape,Display,The marker shape drawn at each result\n"
+constexpr auto kInputs = catalogText(
+    "color_index,list,", kColorOptionsWithNone, ",Color,Display,The color of the markers and probe lines; none draws nothing\n"
+    "shape_index,list,", kMarkerShapeOptionsWithNone, ",Shape,Display,The marker shape drawn at each result\n"
     "size_index,int,,Size,Display,The indicator size: 0 to 15 are pixels, 16 to 21 give 20 to 45, 22 and above give 100, 200 and so on\n"
     "use_origin,bool,0:no;1:yes,Use Origin,Options,Move and turn the probe with ORIGIN_X, ORIGIN_Y and ORIGIN_ANGLE (as published by Origin_Probe)\n"
     "num_probes,int,,Number Of Probes,Options,The number of probe lines spread across the probe area\n"
@@ -27,7 +29,7 @@ constexpr const char* kInputs =
     "relative_threshold,int,0;100,Relative Threshold,Edges,The percentage of the strongest edge that weaker edges must reach; 0 switches the test off\n"
     "isolation,int,,Isolation,Edges,The half-width in pixels of the window in which an edge must be the strongest\n"
     "smooth_edge,int,,Smooth Edge,Edges,The half-width in pixels of the smoothing applied before edges are found\n"
-    "detect_edge_type,list,0:Any Change;1:Light to Dark;2:Dark to Light,Edge Type,Edges,Which intensity changes count as edges\n";
+    "detect_edge_type,list,0:Any Change;1:Light to Dark;2:Dark to Light,Edge Type,Edges,Which intensity changes count as edges\n");
 constexpr const char* kOutputs =
     "PROBED_EDGES,float_array,,Probed Edges,Results,The x y pairs of the edges found, strongest first; with several probe lines each line publishes PROBED_EDGES_ followed by its number instead\n"
     "PROBED_EDGES_COUNT,int,,Probed Edges Count,Results,The number of edges found (PROBED_EDGES_COUNT_ and the line number with several probe lines)\n"
@@ -41,6 +43,6 @@ constexpr const char* kOutputs =
 extern const ModuleDefinition EdgeProbeCoreDefinition = {
     "EdgeProbeCore", "Edges",
     "Probes points along a line looking for edges that can then be further analyzed.",
-    "Edge_Probe.php", kInputs, kOutputs, &createModule<EdgeProbeCore>};
+    "Edge_Probe.php", kInputs.c_str(), kOutputs, &createModule<EdgeProbeCore>};
 
 }  // namespace oc::modules

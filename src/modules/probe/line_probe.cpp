@@ -1,5 +1,7 @@
 // Line_Probe: fits straight lines to edges found along probe lines.
 #include "core/module_definition.h"
+#include "core/option_tables.h"
+#include "image/markers.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
@@ -7,9 +9,9 @@ namespace oc::modules {
 class LineProbeCore final : public virtual ModuleCore {};
 
 namespace {
-constexpr const char* kInputs =
-    "color_index,list,0:none;1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Color,Display,The color of the markers and probe lines; none draws nothing\n"
-    "shape_index,list,0:none;1:dot;2:crosshair;3:x-mark;4:filled square;5:square;6:filled circle;7:circle;8:filled triangle;9:triangle;10:filled star;11:star;12:filled diamond;13:diamond,Shape,Display,The marker shape drawn at each result\n"
+constexpr auto kInputs = catalogText(
+    "color_index,list,", kColorOptionsWithNone, ",Color,Display,The color of the markers and probe lines; none draws nothing\n"
+    "shape_index,list,", kMarkerShapeOptionsWithNone, ",Shape,Display,The marker shape drawn at each result\n"
     "size_index,int,,Size,Display,The indicator size: 0 to 15 are pixels, 16 to 21 give 20 to 45, 22 and above give 100, 200 and so on\n"
     "use_origin,bool,0:no;1:yes,Use Origin,Options,Move and turn the probe with ORIGIN_X, ORIGIN_Y and ORIGIN_ANGLE (as published by Origin_Probe)\n"
     "num_probes,int,,Number Of Probes,Options,The number of probe lines spread across the probe area\n"
@@ -25,7 +27,7 @@ constexpr const char* kInputs =
     "line_count,int,,Line Count,Lines,The most lines reported\n"
     "line_threshold,int,,Line Threshold,Lines,The edge strength a point needs to take part in a line\n"
     "relative_threshold,int,0;100,Relative Threshold,Lines,The percentage of the strongest line that weaker lines must reach; 0 switches the test off\n"
-    "isolation,int,,Isolation,Lines,The half-width in pixels of the window in which an edge must be the strongest\n";
+    "isolation,int,,Isolation,Lines,The half-width in pixels of the window in which an edge must be the strongest\n");
 constexpr const char* kOutputs =
     "PROBED_LINES,float_array,,Probed Lines,Results,The x1 y1 x2 y2 end points of each line found\n"
     "PROBED_LINES_POINTS,float_array,,Probed Lines Points,Results,The x y pairs of the edge points found on the probe lines\n"
@@ -35,6 +37,6 @@ constexpr const char* kOutputs =
 extern const ModuleDefinition LineProbeCoreDefinition = {
     "LineProbeCore", "Matching",
     "Finds straight lines from the edges found along probe lines inside a four-point area.",
-    "Line_Probe.php", kInputs, kOutputs, &createModule<LineProbeCore>};
+    "Line_Probe.php", kInputs.c_str(), kOutputs, &createModule<LineProbeCore>};
 
 }  // namespace oc::modules

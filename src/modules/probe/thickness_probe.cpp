@@ -1,5 +1,7 @@
 // Thickness_Probe: measures the thickness between edge pairs along probe lines.
 #include "core/module_definition.h"
+#include "core/option_tables.h"
+#include "image/markers.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
@@ -7,9 +9,9 @@ namespace oc::modules {
 class ThicknessProbeCore final : public virtual ModuleCore {};
 
 namespace {
-constexpr const char* kInputs =
-    "color_index,list,0:none;1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Color,Display,The color of the markers and probe lines; none draws nothing\n"
-    "shape_index,list,0:none;1:dot;2:crosshair;3:x-mark;4:filled square;5:square;6:filled circle;7:circle;8:filled triangle;9:triangle;10:filled star;11:star;12:filled diamond;13:diamond,Shape,Display,The marker shape drawn at each result\n"
+constexpr auto kInputs = catalogText(
+    "color_index,list,", kColorOptionsWithNone, ",Color,Display,The color of the markers and probe lines; none draws nothing\n"
+    "shape_index,list,", kMarkerShapeOptionsWithNone, ",Shape,Display,The marker shape drawn at each result\n"
     "size_index,int,,Size,Display,The indicator size: 0 to 15 are pixels, 16 to 21 give 20 to 45, 22 and above give 100, 200 and so on\n"
     "use_origin,bool,0:no;1:yes,Use Origin,Options,Move and turn the probe with ORIGIN_X, ORIGIN_Y and ORIGIN_ANGLE (as published by Origin_Probe)\n"
     "num_probes,int,,Number Of Probes,Options,The number of probe lines spread across the probe area\n"
@@ -24,7 +26,7 @@ constexpr const char* kInputs =
     "smooth_line,int,,Smooth Line,Thickness,The half-width in pixels of the smoothing applied before edges are found\n"
     "object_count,int,,Object Count,Thickness,The most objects measured on each probe line\n"
     "edge_threshold,int,,Edge Threshold,Thickness,The strength an edge needs to bound an object\n"
-    "measure_index,list,0:Maximum;1:Average;2:Minimum,Measure,Thickness,Which thickness of the probe lines is reported\n";
+    "measure_index,list,0:Maximum;1:Average;2:Minimum,Measure,Thickness,Which thickness of the probe lines is reported\n");
 constexpr const char* kOutputs =
     "PROBED_THICKNESS,float,,Probed Thickness,Results,The thickness measured between edge pairs\n"
     "PROBED_THICKNESS_COUNT,int,,Probed Thickness Count,Results,The number of thicknesses measured\n";
@@ -33,6 +35,6 @@ constexpr const char* kOutputs =
 extern const ModuleDefinition ThicknessProbeCoreDefinition = {
     "ThicknessProbeCore", "Analysis",
     "Measures the thickness of objects between pairs of edges along probe lines.",
-    "Thickness_Probe.php", kInputs, kOutputs, &createModule<ThicknessProbeCore>};
+    "Thickness_Probe.php", kInputs.c_str(), kOutputs, &createModule<ThicknessProbeCore>};
 
 }  // namespace oc::modules

@@ -1,5 +1,6 @@
 // Fiducial: finds trained fiducial markers in the image.
 #include "core/module_definition.h"
+#include "core/option_tables.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
@@ -7,7 +8,7 @@ namespace oc::modules {
 class FiducialCore final : public virtual ModuleCore {};
 
 namespace {
-constexpr const char* kInputs =
+constexpr auto kInputs = catalogText(
     "base_folder,text,,Base Folder,Options,The folder holding the fiducial images and the trained model\n"
     "adaptive_threshold,int,,Adaptive Threshold,Options,The window size of the adaptive threshold that finds candidates\n"
     "select_top_blobs,int,,Select Top,Options,The most fiducials reported\n"
@@ -32,9 +33,9 @@ constexpr const char* kInputs =
     "sort_array_on_x,bool,0:no;1:yes,Sort Array On X,Results,Order FIDUCIALS by increasing x\n"
     "sort_array_on_y,bool,0:no;1:yes,Sort Array On Y,Results,Order FIDUCIALS by increasing y\n"
     "display_result,list,0:No Change;1:Colored;2:Inverted Colored;3:White Mask;4:Black Mask,Display Result,Display,How the matched fiducials are shown\n"
-    "matched_color_index,list,1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Matched Color,Display,The color outlining matched fiducials\n"
-    "test_color_index,list,1:black;2:blue;3:green;4:orange;5:purple;6:red;7:white;8:yellow,Test Color,Display,The color outlining candidates that did not match\n"
-    "font_size_index,list,0:Tiny (6pt);1:Small (8pt);2:Normal (10pt);3:Large (12pt);4:Huge (24pt);5:Gigantic (36pt);6:Ginormous (48pt),Font Size,Display,The size of the texts drawn next to each fiducial\n"
+    "matched_color_index,list,", kColorOptions, ",Matched Color,Display,The color outlining matched fiducials\n"
+    "test_color_index,list,", kColorOptions, ",Test Color,Display,The color outlining candidates that did not match\n"
+    "font_size_index,list,", kFontSizeOptions, ",Font Size,Display,The size of the texts drawn next to each fiducial\n"
     "display_coord,bool,0:no;1:yes,Display Coordinates,Display,Write the coordinates next to each fiducial\n"
     "display_orientation,bool,0:no;1:yes,Display Orientation,Display,Write the orientation next to each fiducial\n"
     "display_contrast,bool,0:no;1:yes,Display Contrast,Display,Write the contrast next to each fiducial\n"
@@ -45,7 +46,7 @@ constexpr const char* kInputs =
     "display_rx,bool,0:no;1:yes,Display RX,Display,Write the rotation about the x axis next to each fiducial\n"
     "display_ry,bool,0:no;1:yes,Display RY,Display,Write the rotation about the y axis next to each fiducial\n"
     "display_filename,bool,0:no;1:yes,Display Filename,Display,Write the file name next to each fiducial\n"
-    "display_confidence,bool,0:no;1:yes,Display Confidence,Display,Write the confidence next to each fiducial\n";
+    "display_confidence,bool,0:no;1:yes,Display Confidence,Display,Write the confidence next to each fiducial\n");
 constexpr const char* kOutputs =
     "FIDUCIAL_NAME,text,,Name,Results,The name of the best match\n"
     "FIDUCIAL_FILENAME,text,,Filename,Results,The training file name of the best match\n"
@@ -96,6 +97,6 @@ constexpr const char* kOutputs =
 extern const ModuleDefinition FiducialCoreDefinition = {
     "FiducialCore", "Matching",
     "Identifies fiducial markers that are currently in view.",
-    "Fiducial.php", kInputs, kOutputs, &createModule<FiducialCore>};
+    "Fiducial.php", kInputs.c_str(), kOutputs, &createModule<FiducialCore>};
 
 }  // namespace oc::modules

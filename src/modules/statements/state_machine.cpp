@@ -25,6 +25,8 @@ class FSMCore final : public virtual ModuleCore {
 public:
     static constexpr int kStates = 16;
     static constexpr int kSettings = 8;
+    static constexpr IntRange kStateCountRange{1, kStates};
+    static constexpr IntRange kStateNumberRange{0, kStates - 1};
 
     FSMCore() {
         declareInt("state_count", stateCount_, 1);
@@ -85,7 +87,7 @@ private:
     }
 
     void enter(int state) {
-        current_ = std::clamp(state, 0, std::clamp(stateCount_, 1, kStates) - 1);
+        current_ = std::clamp(state, 0, kStateCountRange.clamp(stateCount_) - 1);
         enteredAt_ = steadyMilliseconds();
         const State& s = states_[current_];
         for (int y = 0; y < kSettings; ++y)
@@ -102,23 +104,24 @@ private:
 };
 
 namespace {
-constexpr const char* kInputs =
-    "state_count,int,1;16,State Count,Options,The number of states, numbered from 0\n"
-    "initial_state,int,0;15,Initial State,Options,The state the machine starts in\n"
+constexpr auto kStateNumbers = rangeOptions<FSMCore::kStateNumberRange>();
+constexpr auto kInputs = catalogText(
+    "state_count,int,", rangeOptions<FSMCore::kStateCountRange>(), ",State Count,Options,The number of states, numbered from 0\n"
+    "initial_state,int,", kStateNumbers, ",Initial State,Options,The state the machine starts in\n"
     "state_variable,text,,State Variable,Options,The variable that holds the number of the current state\n"
     "state_x_condition,text,,Condition,States,An expression that moves the machine from state x to its next state when it is true, x counting from 0\n"
-    "state_x_next_state,int,0;15,Next State,States,The state entered when the condition of state x holds\n"
+    "state_x_next_state,int,", kStateNumbers, ",Next State,States,The state entered when the condition of state x holds\n"
     "state_x_time_limit,int,,Time Limit,States,How long the machine may stay in state x before it moves to its timeout state, 0 for no limit\n"
     "state_x_time_unit,list,0:days;1:hours;2:minutes;3:seconds;4:milliseconds,Time Unit,States,The unit of the time limit of state x\n"
-    "state_x_timeout_state,int,0;15,Timeout State,States,The state entered when the time limit of state x runs out\n"
+    "state_x_timeout_state,int,", kStateNumbers, ",Timeout State,States,The state entered when the time limit of state x runs out\n"
     "state_x_variable_set_y,text,,Variable to Set,States,The name of variable y that is set when state x is entered, y counting from 1 to 8\n"
-    "state_x_value_set_y,text,,Value to Set,States,The value given to variable y of state x: text, a [variable] or an [expression]\n";
+    "state_x_value_set_y,text,,Value to Set,States,The value given to variable y of state x: text, a [variable] or an [expression]\n");
 constexpr const char* kOutputs = "";
 }  // namespace
 
 extern const ModuleDefinition FSMCoreDefinition = {
     "FSMCore", "Other",
     "Runs a finite state machine whose states move on conditions or time limits and set variables when entered.",
-    "State_Machine.php", kInputs, kOutputs, &createModule<FSMCore>};
+    "State_Machine.php", kInputs.c_str(), kOutputs, &createModule<FSMCore>};
 
 }  // namespace oc::modules

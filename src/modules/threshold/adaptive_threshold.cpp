@@ -18,6 +18,9 @@ namespace {
 
 enum ChannelType : int { kColor = 0, kGrayscale = 1, kGreen = 2 };
 
+using threshold::kLevelRange;
+constexpr IntRange kMeanOffsetRange{-100, 100};
+
 // The window of one coordinate: floor(n / 2) before, n - floor(n / 2) - 1 after, cut at the edges.
 struct Span {
     int first, last;
@@ -44,9 +47,9 @@ public:
 
     int process(unsigned char* image, void* wide, unsigned char* spare, int width, int height, int) override {
         if (width < 1 || height < 1) return 1;
-        const Limits limits{std::clamp(resolveInteger(meanOffset_.c_str()), -100, 100),
-                            std::clamp(resolveInteger(minThreshold_.c_str()), 0, 255),
-                            std::clamp(resolveInteger(maxThreshold_.c_str()), 0, 255)};
+        const Limits limits{kMeanOffsetRange.clamp(resolveInteger(meanOffset_.c_str())),
+                            kLevelRange.clamp(resolveInteger(minThreshold_.c_str())),
+                            kLevelRange.clamp(resolveInteger(maxThreshold_.c_str()))};
         const std::size_t count = static_cast<std::size_t>(width) * height;
         const std::size_t bytes = count * 3;
         if (threshold::needsInputColours(resultType_)) std::memcpy(spare, image, bytes);
@@ -186,19 +189,19 @@ private:
 };
 
 namespace {
-constexpr const char* kInputs =
+constexpr auto kInputs = catalogText(
     "filter_size,int,2;10000,Filter Size,Options,The side of the square window whose mean each pixel is compared with, at most 100\n"
-    "mean_offset,int,-100;100,Mean Offset,Options,How far above the window mean a pixel must be to become foreground\n"
-    "min_threshold,int,0;255,Min Threshold,Options,Values below this never become foreground\n"
-    "max_threshold,int,0;255,Max Threshold,Options,Values above this always become foreground\n"
+    "mean_offset,int,", rangeOptions<kMeanOffsetRange>(), ",Mean Offset,Options,How far above the window mean a pixel must be to become foreground\n"
+    "min_threshold,int,", rangeOptions<kLevelRange>(), ",Min Threshold,Options,Values below this never become foreground\n"
+    "max_threshold,int,", rangeOptions<kLevelRange>(), ",Max Threshold,Options,Values above this always become foreground\n"
     "channel_type,list,0:color (slow);1:grayscale;2:green (fast),Channel,Options,Which values are compared\n"
-    "result_type,list,0:White Mask;1:Black Mask;2:Fore Masked;3:Back Masked,Result Type,Results,How the results of the thresholding should be presented\n";
+    "result_type,list,", threshold::kResultTypeOptions, ",Result Type,Results,How the results of the thresholding should be presented\n");
 constexpr const char* kOutputs = "";
 }  // namespace
 
 extern const ModuleDefinition AdaptiveThresholdCoreDefinition = {
     "AdaptiveThresholdCore", "Thresholding",
     "Thresholds each pixel against the mean of a window around it, which copes with uneven lighting.",
-    "Adaptive_Threshold.php", kInputs, kOutputs, &createModule<AdaptiveThresholdCore>};
+    "Adaptive_Threshold.php", kInputs.c_str(), kOutputs, &createModule<AdaptiveThresholdCore>};
 
 }  // namespace oc::modules

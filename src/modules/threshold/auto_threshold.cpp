@@ -220,7 +220,10 @@ Histogram grayHistogram(const unsigned char* image, std::size_t bytes) {
     return h;
 }
 
-std::int64_t clampPercent(int v) { return clampTo(v, 0, 100); }
+using threshold::kLevelRange;
+using threshold::kPercentRange;
+
+std::int64_t clampPercent(int v) { return kPercentRange.clamp(v); }
 
 }  // namespace
 
@@ -247,7 +250,7 @@ public:
     int process(unsigned char* image, void* wide, unsigned char* spare, int width, int height, int) override {
         if (width < 1 || height < 1) return 1;
         Run run{image, wide, spare, width, height, static_cast<std::size_t>(width) * height * 3,
-                clampTo(resolveInteger(minRange_.c_str()), 0, 255), clampTo(resolveInteger(maxRange_.c_str()), 0, 255)};
+                kLevelRange.clamp(resolveInteger(minRange_.c_str())), kLevelRange.clamp(resolveInteger(maxRange_.c_str()))};
         publishInt("AUTO_THRESHOLD", dispatch(run));
         return 1;
     }
@@ -277,7 +280,7 @@ private:
         int t = 0;
         bool lastOfDarkClass = false;
         switch (method_) {
-            case kTwoPeaks: t = twoPeaks(h, clampTo(resolveInteger(distance_.c_str()), 0, 255)); break;
+            case kTwoPeaks: t = twoPeaks(h, kLevelRange.clamp(resolveInteger(distance_.c_str()))); break;
             case kEntropy: t = entropy(h, run.pixels()); lastOfDarkClass = true; break;
             case kIterative: t = iterative(h); break;
             case kSymmetry:
@@ -399,7 +402,7 @@ private:
                 }
             }
         }
-        const int range = clampTo(resolveInteger(singleRange_.c_str()), 0, 255);
+        const int range = kLevelRange.clamp(resolveInteger(singleRange_.c_str()));
         for (std::size_t i = 0; i < run.bytes; i += 3) {
             bool near = true;
             for (int c = 0; c < 3; ++c) near = near && std::abs(run.image[i + c] - peak[c]) <= range;
@@ -438,16 +441,18 @@ private:
 };
 
 namespace {
-constexpr const char* kInputs =
+constexpr auto kLevels = rangeOptions<kLevelRange>();
+constexpr auto kPercents = rangeOptions<kPercentRange>();
+constexpr auto kInputs = catalogText(
     "method,list,0:Two Peaks;1:Mean Level;2:Black Percent;3:Edge Percent;4:Entropy (Kapur);5:Cluster (Otsu);6:Iterative (Ridler);7:Symmetry;8:Triangle (Zack);9:Single Peak;10:Clip,Method,Options,The method that finds the threshold\n"
-    "result_type,list,0:White Mask;1:Black Mask;2:Fore Masked;3:Back Masked,Result Type,Results,How the results of the thresholding should be presented\n"
-    "min_range,int,0;255,Min Range,Range,The threshold applied is raised to at least this value\n"
-    "max_range,int,0;255,Max Range,Range,The threshold applied is lowered to at most this value\n"
-    "percent,int,0;100,Percent,Options,The percent of pixels below the threshold for Black Percent and Edge Percent\n"
-    "distance,int,0;255,Distance,Options,The smallest distance between the two peaks for Two Peaks\n"
-    "symmetry_percent,int,0;100,Symmetry Percent,Options,The percent of pixels taken beyond the peak for Symmetry\n"
-    "clip_percent,int,0;100,Clip Percent,Options,The percent of pixels clipped at both ends together for Clip\n"
-    "single_range,int,0;255,Single Range,Options,The half width of the accepted band around each peak for Single Peak\n";
+    "result_type,list,", threshold::kResultTypeOptions, ",Result Type,Results,How the results of the thresholding should be presented\n"
+    "min_range,int,", kLevels, ",Min Range,Range,The threshold applied is raised to at least this value\n"
+    "max_range,int,", kLevels, ",Max Range,Range,The threshold applied is lowered to at most this value\n"
+    "percent,int,", kPercents, ",Percent,Options,The percent of pixels below the threshold for Black Percent and Edge Percent\n"
+    "distance,int,", kLevels, ",Distance,Options,The smallest distance between the two peaks for Two Peaks\n"
+    "symmetry_percent,int,", kPercents, ",Symmetry Percent,Options,The percent of pixels taken beyond the peak for Symmetry\n"
+    "clip_percent,int,", kPercents, ",Clip Percent,Options,The percent of pixels clipped at both ends together for Clip\n"
+    "single_range,int,", kLevels, ",Single Range,Options,The half width of the accepted band around each peak for Single Peak\n");
 constexpr const char* kOutputs =
     "AUTO_THRESHOLD,int,0:255,Auto Threshold Value,Results,Calculated threshold value\n";
 }  // namespace
@@ -455,6 +460,6 @@ constexpr const char* kOutputs =
 extern const ModuleDefinition AutoThresholdCoreDefinition = {
     "AutoThresholdCore", "Thresholding",
     "Thresholds an image at a level found automatically from its histogram.",
-    "Auto_Threshold.php", kInputs, kOutputs, &createModule<AutoThresholdCore>};
+    "Auto_Threshold.php", kInputs.c_str(), kOutputs, &createModule<AutoThresholdCore>};
 
 }  // namespace oc::modules

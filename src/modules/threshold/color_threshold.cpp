@@ -1,5 +1,4 @@
 // Color_Threshold: keeps the pixels whose red, green and blue values lie within three bands.
-#include <algorithm>
 #include <cstring>
 
 #include "core/module_definition.h"
@@ -25,8 +24,8 @@ public:
         if (width < 1 || height < 1) return 1;
         int low[3], high[3];
         for (int c = 0; c < 3; ++c) {
-            low[c] = std::clamp(resolveInteger(bands_[c].start.c_str()), 0, 255);
-            high[c] = std::clamp(resolveInteger(bands_[c].end.c_str()), 0, 255);
+            low[c] = threshold::kLevelRange.clamp(resolveInteger(bands_[c].start.c_str()));
+            high[c] = threshold::kLevelRange.clamp(resolveInteger(bands_[c].end.c_str()));
         }
         const std::size_t bytes = static_cast<std::size_t>(width) * height * 3;
         if (threshold::needsInputColours(resultType_)) std::memcpy(spare, image, bytes);
@@ -51,20 +50,21 @@ private:
 };
 
 namespace {
-constexpr const char* kInputs =
-    "red_start,int,0;255,Red Start,Red,The lowest red value a pixel may have to be kept\n"
-    "red_end,int,0;255,Red End,Red,The highest red value a pixel may have to be kept\n"
-    "green_start,int,0;255,Green Start,Green,The lowest green value a pixel may have to be kept\n"
-    "green_end,int,0;255,Green End,Green,The highest green value a pixel may have to be kept\n"
-    "blue_start,int,0;255,Blue Start,Blue,The lowest blue value a pixel may have to be kept\n"
-    "blue_end,int,0;255,Blue End,Blue,The highest blue value a pixel may have to be kept\n"
-    "result_type,list,0:White Mask;1:Black Mask;2:Fore Masked;3:Back Masked,Result Type,Results,How the results of the thresholding should be presented\n";
+constexpr auto kLevels = rangeOptions<threshold::kLevelRange>();
+constexpr auto kInputs = catalogText(
+    "red_start,int,", kLevels, ",Red Start,Red,The lowest red value a pixel may have to be kept\n"
+    "red_end,int,", kLevels, ",Red End,Red,The highest red value a pixel may have to be kept\n"
+    "green_start,int,", kLevels, ",Green Start,Green,The lowest green value a pixel may have to be kept\n"
+    "green_end,int,", kLevels, ",Green End,Green,The highest green value a pixel may have to be kept\n"
+    "blue_start,int,", kLevels, ",Blue Start,Blue,The lowest blue value a pixel may have to be kept\n"
+    "blue_end,int,", kLevels, ",Blue End,Blue,The highest blue value a pixel may have to be kept\n"
+    "result_type,list,", threshold::kResultTypeOptions, ",Result Type,Results,How the results of the thresholding should be presented\n");
 constexpr const char* kOutputs = "";
 }  // namespace
 
 extern const ModuleDefinition ColorThresholdCoreDefinition = {
     "ColorThresholdCore", "Thresholding",
     "Thresholds an image by keeping the pixels whose red, green and blue values lie within the given bands.",
-    "Color_Threshold.php", kInputs, kOutputs, &createModule<ColorThresholdCore>};
+    "Color_Threshold.php", kInputs.c_str(), kOutputs, &createModule<ColorThresholdCore>};
 
 }  // namespace oc::modules

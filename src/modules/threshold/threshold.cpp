@@ -1,5 +1,4 @@
 // Threshold: turns the image into a black-and-white mask between two intensity or saturation bounds.
-#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -14,10 +13,9 @@ namespace oc::modules {
 namespace {
 
 using threshold::intensityOf;
+using threshold::kLevelRange;
 using threshold::PixelClass;
 using threshold::saturationOf;
-
-int clampByte(int v) { return std::min(std::max(v, 0), 255); }
 
 }  // namespace
 
@@ -35,9 +33,9 @@ public:
 
     int process(unsigned char* image, void* wide, unsigned char* spare, int width, int height, int) override {
         if (width < 1 || height < 1) return 1;
-        const int start = clampByte(resolveInteger(start_.c_str()));
-        const int end = clampByte(resolveInteger(end_.c_str()));
-        const int hysteresis = clampByte(resolveInteger(hysteresis_.c_str()));
+        const int start = kLevelRange.clamp(resolveInteger(start_.c_str()));
+        const int end = kLevelRange.clamp(resolveInteger(end_.c_str()));
+        const int hysteresis = kLevelRange.clamp(resolveInteger(hysteresis_.c_str()));
         const std::size_t bytes = static_cast<std::size_t>(width) * height * 3;
         if (threshold::needsInputColours(resultType_)) std::memcpy(spare, image, bytes);
         const int scale = channel_ == 1 ? 1 : 3;
@@ -101,18 +99,18 @@ private:
 };
 
 namespace {
-constexpr const char* kInputs =
+constexpr auto kInputs = catalogText(
     "start,int,,Start,Histogram,The lower threshold bound below which pixels are removed\n"
     "end,int,,End,Histogram,The upper threshold bound above which pixels are removed\n"
-    "hysteresis,int,0;255,Hysteresis,Options,The allowed hysteresis (touching) value\n"
+    "hysteresis,int,", rangeOptions<kLevelRange>(), ",Hysteresis,Options,The allowed hysteresis (touching) value\n"
     "channel,list,0:Intensity;1:Saturation,Histogram,Select if you want to threshold the image using intensity or saturation amounts\n"
-    "result_type,list,0:White Mask;1:Black Mask;2:Fore Masked;3:Back Masked,Result Type,Results,How the results of the thresholding should be presented\n";
+    "result_type,list,", threshold::kResultTypeOptions, ",Result Type,Results,How the results of the thresholding should be presented\n");
 constexpr const char* kOutputs = "";
 }  // namespace
 
 extern const ModuleDefinition ThresholdCoreDefinition = {
     "ThresholdCore", "Thresholding",
     "Thresholds an image by removing values above and below the specified pixel intensities.",
-    "Threshold.php", kInputs, kOutputs, &createModule<ThresholdCore>};
+    "Threshold.php", kInputs.c_str(), kOutputs, &createModule<ThresholdCore>};
 
 }  // namespace oc::modules

@@ -5,11 +5,25 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+
+#include "core/catalog_text.h"
 
 namespace oc::threshold {
 
-// Result types: 0 "White Mask", 1 "Black Mask", 2 "Fore Masked", 3 "Back Masked".
+// Result types, the values of the "result_type" settings, and the names lists show for them.
 enum ResultType : int { kWhiteMask = 0, kBlackMask = 1, kForeMasked = 2, kBackMasked = 3 };
+inline constexpr std::array<const char*, 4> kResultTypeNames = {"White Mask", "Black Mask", "Fore Masked",
+                                                                "Back Masked"};
+
+constexpr std::string_view resultTypeCaption(int type) { return kResultTypeNames[type]; }
+
+// "0:White Mask;1:Black Mask;2:Fore Masked;3:Back Masked"
+inline constexpr auto kResultTypeOptions = indexedOptions<kWhiteMask, kBackMasked, resultTypeCaption>();
+
+// Ranges that settings of the thresholding modules are clamped to and that their catalog lines state.
+constexpr IntRange kLevelRange{0, 255};  // grey levels and channel values
+constexpr IntRange kPercentRange{0, 100};
 
 // Whether a result type shows the input colours, which must then be saved before the mask is drawn.
 inline bool needsInputColours(int resultType) { return resultType == kForeMasked || resultType == kBackMasked; }
