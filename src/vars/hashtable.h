@@ -3,9 +3,6 @@
 // Serves the process-wide variable store, module parameter tables, sticky values and the stored
 // image names. Keys are compared without regard to case; a table may hash case-folded (default)
 // or raw bytes. See hashtable.cpp for the entry layout, growth and deletion rules.
-//
-// OWNER: the variable-store work (src/vars). Other folders use only the public members below;
-// the private section is the implementer's to shape.
 #pragma once
 #include <cstddef>
 #include <cstdint>
