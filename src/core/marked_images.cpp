@@ -29,7 +29,7 @@ StoredImage imageOf(unsigned char* record) {
 }
 
 unsigned char* newRecord(int width, int height) {
-    // Rows get 4 bytes of slack, as the library has always allocated them.
+    // Rows get 4 bytes of slack: a record takes (3 x width + 4) x height + 16 bytes.
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(width) + 4;
     const std::size_t bytes = rowBytes * static_cast<std::size_t>(height) + kHeaderBytes;
     auto* record = static_cast<unsigned char*>(checkedAlloc(bytes));

@@ -187,7 +187,7 @@ bool ModuleCore::readBool(const char* key, bool defaultValue) const {
     return parameterText(key, text) ? parseBoolean(text.c_str()) : defaultValue;
 }
 
-// The whole stored text: our strings have no fixed buffer to cut it to.
+// The whole stored text, however long.
 std::string ModuleCore::readText(const char* key, const char* defaultText) const {
     if (parameters == nullptr) return "";
     std::string text;
