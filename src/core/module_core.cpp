@@ -69,8 +69,9 @@ bool validPath(const char* path, bool report) {
     return true;
 }
 
-// The text of a stored entry: texts as they are, numbers printed as they would be stored.
-std::string entryText(const EntryView& entry) {
+// The text of a parameter entry in the stored form: texts whole, integers "%d", floats "%5.10f",
+// booleans "TRUE"/"FALSE".
+std::string storedFormText(const EntryView& entry) {
     switch (entry.kind) {
         case ValueKind::Text: {
             const auto* chars = reinterpret_cast<const char*>(entry.value);
@@ -160,7 +161,7 @@ bool ModuleCore::parameterText(const char* key, std::string& out) const {
     if (slot.table == nullptr) return false;
     const EntryView entry = slot.table->lookup(slot.key.c_str());
     if (entry.kind == ValueKind::Deleted) return false;
-    out = entryText(entry);
+    out = storedFormText(entry);
     return true;
 }
 
