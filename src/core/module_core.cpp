@@ -33,7 +33,7 @@ Hashtable* childGroup(Hashtable& table, const std::string& group, bool create) {
     if (entry.kind == ValueKind::TableRef) return reinterpret_cast<Hashtable*>(entry.word());
     if (entry.kind != ValueKind::Deleted || !create) return nullptr;
     auto* child = new Hashtable();
-    if (!table.putValue(group.c_str(), 0, nullptr, reinterpret_cast<std::uintptr_t>(child), 0, ValueKind::TableRef)) {
+    if (!table.putReference(group.c_str(), child, ValueKind::TableRef)) {
         delete child;
         return nullptr;
     }

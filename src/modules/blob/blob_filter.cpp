@@ -22,6 +22,7 @@
 #include "modules/definitions.h"
 #include "vars/parse.h"
 #include "vars/published_array.h"
+#include "vars/value_conversions.h"
 #include "vars/value_text.h"
 #include "vars/variable_store.h"
 
@@ -82,7 +83,7 @@ std::string limitedThreshold(std::string text, const char* emptyDefault) {
 // arrays joined by ", "; at most 1023 characters.
 std::string variableFormText(const EntryView& entry) {
     char text[1024];
-    Hashtable::textOf(entry, -1, text, sizeof text);
+    textOf(entry, -1, text, sizeof text);
     return text;
 }
 
