@@ -145,7 +145,8 @@ int printArray(const ArrayView& array, char* out, int size) {
         if (array.element == ValueKind::Text) {
             const char* text = array.textAt(i);
             const std::size_t length = std::strlen(text);
-            if (position + 2 >= size || static_cast<std::size_t>(position + separator) + length >= static_cast<std::size_t>(size))
+            if (position + 2 >= size ||
+                static_cast<std::size_t>(position + separator) + length >= static_cast<std::size_t>(size))
                 break;
         } else if (position + 2 >= size - 16) {
             break;
@@ -194,11 +195,13 @@ int readArray(const EntryView& entry, int index, T* out, int max) {
         if (index >= 0) {
             // A selected element is read as a scalar of the element's kind; beyond the array, nothing.
             if (static_cast<std::uint32_t>(index) >= array.count) return 0;
-            if (array.element == ValueKind::Text) return readNumberList(array.textAt(static_cast<std::uint32_t>(index)), out, max);
+            if (array.element == ValueKind::Text)
+                return readNumberList(array.textAt(static_cast<std::uint32_t>(index)), out, max);
             out[0] = convertElement<T>(array, static_cast<std::uint32_t>(index));
             return 1;
         }
-        const std::uint32_t n = array.count < static_cast<std::uint32_t>(max) ? array.count : static_cast<std::uint32_t>(max);
+        const std::uint32_t n =
+            array.count < static_cast<std::uint32_t>(max) ? array.count : static_cast<std::uint32_t>(max);
         for (std::uint32_t i = 0; i < n; ++i) out[i] = convertElement<T>(array, i);
         return static_cast<int>(n);
     }
@@ -228,7 +231,9 @@ std::vector<const char*> textsOf(const ArrayView& array) {
 std::int32_t intOf(const EntryView& entry, int index) {
     ArrayView array;
     if (arrayOf(entry, &array))
-        return index >= 0 && static_cast<std::uint32_t>(index) < array.count ? array.intAt(static_cast<std::uint32_t>(index)) : 0;
+        return index >= 0 && static_cast<std::uint32_t>(index) < array.count
+                   ? array.intAt(static_cast<std::uint32_t>(index))
+                   : 0;
     switch (entry.kind) {
         case ValueKind::Int: return static_cast<std::int32_t>(readU32(entry.value));
         case ValueKind::Float: return truncateToInt(readFloat(entry.value));
@@ -241,7 +246,9 @@ std::int32_t intOf(const EntryView& entry, int index) {
 float floatOf(const EntryView& entry, int index) {
     ArrayView array;
     if (arrayOf(entry, &array))
-        return index >= 0 && static_cast<std::uint32_t>(index) < array.count ? array.floatAt(static_cast<std::uint32_t>(index)) : 0.0f;
+        return index >= 0 && static_cast<std::uint32_t>(index) < array.count
+                   ? array.floatAt(static_cast<std::uint32_t>(index))
+                   : 0.0f;
     switch (entry.kind) {
         case ValueKind::Int: return static_cast<float>(static_cast<std::int32_t>(readU32(entry.value)));
         case ValueKind::Float: return readFloat(entry.value);
@@ -313,9 +320,7 @@ int readIntArray(const EntryView& entry, int index, std::int32_t* out, int max) 
     return readArray(entry, index, out, max);
 }
 
-int readFloatArray(const EntryView& entry, int index, float* out, int max) {
-    return readArray(entry, index, out, max);
-}
+int readFloatArray(const EntryView& entry, int index, float* out, int max) { return readArray(entry, index, out, max); }
 
 bool copyEntry(const EntryView& entry, Hashtable& target) {
     ArrayView array;
