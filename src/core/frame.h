@@ -1,7 +1,5 @@
 // The execution frame: the image a module call works on, the library's frame buffers, the region
 // backup, the stored "Source" image, and the services modules call while they run.
-//
-// OWNER: the execution-frame work (src/core/frame.*, src/core/marked_images.*, src/api/).
 #pragma once
 #include <cstddef>
 #include <cstdint>

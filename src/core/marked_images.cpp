@@ -29,7 +29,7 @@ StoredImage imageOf(unsigned char* record) {
 }
 
 unsigned char* newRecord(int width, int height) {
-    // Rows get 4 bytes of slack, as the library has always allocated them.
+    // Rows get 4 bytes of slack: a record takes (3 x width + 4) x height + 16 bytes.
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(width) + 4;
     const std::size_t bytes = rowBytes * static_cast<std::size_t>(height) + kHeaderBytes;
     auto* record = static_cast<unsigned char*>(checkedAlloc(bytes));
@@ -55,8 +55,8 @@ void writePixels(unsigned char* target, const unsigned char* pixels, std::size_t
 MarkedImageStore& markedImageStore() { return g_store; }
 
 MarkedImageStore::~MarkedImageStore() {
-    names_.resetIteration();
-    while (const char* name = names_.next()) checkedFree(recordOf(names_.lookup(name)));
+    for (int slot = names_.nextSlot(-1); slot >= 0; slot = names_.nextSlot(slot))
+        checkedFree(recordOf(names_.entryAt(slot)));
 }
 
 StoredImage MarkedImageStore::find(const char* name) {
@@ -84,7 +84,7 @@ StoredImage MarkedImageStore::put(const char* name, const unsigned char* pixels,
         return {};
     }
     writePixels(record + kHeaderBytes, pixels, count, bytesPerPixel);
-    if (!names_.putValue(name, 0, &record, 0, sizeof record, ValueKind::Bytes)) {
+    if (!names_.putValue(name, &record, 0, sizeof record, ValueKind::Bytes)) {
         checkedFree(record);
         if (old != nullptr && recordOf(names_.lookup(name)) != old) checkedFree(old);
         reportError("The image \"%s\" could not be entered into the image store.", name);

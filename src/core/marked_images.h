@@ -3,8 +3,6 @@
 // Each image is one record: width, height and two reserved words (all 32-bit, the reserved ones 0),
 // then width x height x 3 pixel bytes. Names are compared without regard to case. Records live
 // until the name is replaced or removed, or the process ends.
-//
-// OWNER: the execution-frame work.
 #pragma once
 
 #include "vars/hashtable.h"

@@ -33,7 +33,7 @@ Hashtable* childGroup(Hashtable& table, const std::string& group, bool create) {
     if (entry.kind == ValueKind::TableRef) return reinterpret_cast<Hashtable*>(entry.word());
     if (entry.kind != ValueKind::Deleted || !create) return nullptr;
     auto* child = new Hashtable();
-    if (!table.putValue(group.c_str(), 0, nullptr, reinterpret_cast<std::uintptr_t>(child), 0, ValueKind::TableRef)) {
+    if (!table.putReference(group.c_str(), child, ValueKind::TableRef)) {
         delete child;
         return nullptr;
     }
@@ -69,8 +69,9 @@ bool validPath(const char* path, bool report) {
     return true;
 }
 
-// The text of a stored entry: texts as they are, numbers printed as they would be stored.
-std::string entryText(const EntryView& entry) {
+// The text of a parameter entry in the stored form: texts whole, integers "%d", floats "%5.10f",
+// booleans "TRUE"/"FALSE".
+std::string storedFormText(const EntryView& entry) {
     switch (entry.kind) {
         case ValueKind::Text: {
             const auto* chars = reinterpret_cast<const char*>(entry.value);
@@ -160,7 +161,7 @@ bool ModuleCore::parameterText(const char* key, std::string& out) const {
     if (slot.table == nullptr) return false;
     const EntryView entry = slot.table->lookup(slot.key.c_str());
     if (entry.kind == ValueKind::Deleted) return false;
-    out = entryText(entry);
+    out = storedFormText(entry);
     return true;
 }
 
@@ -187,7 +188,7 @@ bool ModuleCore::readBool(const char* key, bool defaultValue) const {
     return parameterText(key, text) ? parseBoolean(text.c_str()) : defaultValue;
 }
 
-// The whole stored text: our strings have no fixed buffer to cut it to.
+// The whole stored text, however long.
 std::string ModuleCore::readText(const char* key, const char* defaultText) const {
     if (parameters == nullptr) return "";
     std::string text;

@@ -2,8 +2,8 @@
 // interest, generic parameter descriptors, the eight operations the library drives, and the
 // readers that turn parameter texts into numbers, flags, colours, font sizes and lists.
 //
-// OWNER: the module-base work (src/core/module_core.*, src/core/parameters.*). The virtual
-// operations and their signatures below are fixed; module classes derive with `public virtual`.
+// The virtual operations and their signatures below are fixed; module classes derive with
+// `public virtual`.
 //
 // A module declares its parameters once in its constructor, and the base saveParameters and
 // loadParameters store and read them:

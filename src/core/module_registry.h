@@ -1,7 +1,5 @@
 // The created-module registry: every module made by the factory, in creation order, with its
 // class number. oc_cleanup walks it backwards, releasing and destroying each module.
-//
-// OWNER: the execution-frame work (src/core/frame.*, src/core/module_registry.*, src/api/).
 #pragma once
 
 #include "core/module_core.h"

@@ -3,7 +3,7 @@
 // the int range, negative sizes and thicknesses, and zero-size images are all safe: nothing is
 // ever written outside width x height pixels.
 //
-// Pixel rules (ours to choose):
+// Pixel rules:
 // - A line of thickness 1 or less is a Bresenham line that includes both end points. A thicker
 //   line is the filled rectangle of that width around the segment with round caps, so lines of a
 //   polyline join without gaps.

@@ -1,12 +1,12 @@
 // Bitmap fonts: character tables loaded from the library's "Fonts" folder, kept for the life of
 // the process, and the text drawing built on them.
 //
-// A font image is a GIF holding a character table of 16 text rows. Our layout (which the font
-// generator in tools/fontgen writes):
+// A font image is a GIF holding a character table of 16 text rows, laid out as follows (the font
+// generator in tools/fontgen writes this layout):
 // - The background index is the index of the image's top-left pixel; it fills the margins and
 //   the gaps between cells, and glyph pixels of that index are transparent.
 // - Text rows are bands of pixel rows that hold anything but background, separated by rows of
-//   background only (so a band must hold no such row; our generator fills the unused first cell).
+//   background only (so a band must hold no such row; the generator fills the unused first cell).
 // - The first pixel row of a band is its ruler: each cell is a run of non-background pixels in
 //   it (the ruler itself is not drawn); runs of background narrower than the gap width belong to
 //   the cell. The gap width starts as max(1, g/2) for the font's glyph gap g and, once the blank
@@ -44,7 +44,7 @@ struct Font {
 };
 
 // The font of a size index and its second number. The second number is the extra spacing in
-// pixels that our display modules put between lines of text of that size.
+// pixels that the display modules put between lines of text of that size.
 struct FontChoice {
     const Font* font = nullptr;  // null when the font file is missing or malformed
     int lineSpacing = 0;

@@ -1,7 +1,5 @@
 // The expression evaluator: compiles an expression into a postfix program and runs it over the
 // variable store.
-//
-// OWNER: the expression-evaluator work (src/vars).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Entry layout in the arena (entries packed back to back, no alignment, so every field is read and
 // written through memcpy):
 //
-//   offset  0  u32  kind word: byte 0 the ValueKind, byte 1 flags (bit 0: a qualifier leads the key)
+//   offset  0  u32  kind word: byte 0 the ValueKind, the other bytes 0
 //   offset  4  u32  slot of the index that points at the entry; all ones once deleted
 //   offset  8  u32  full hash of the key
-//   offset 12  u32  key length: qualifier (4 bytes, when present) + name + NUL
+//   offset 12  u32  key length: name + NUL
 //   offset 16  u32  value length
 //   offset 20       value, then key
 //
@@ -16,16 +16,15 @@
 // half full; deletion closes gaps by backward shifting, so there are no tombstones in the index.
 #include "vars/hashtable.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include <bit>
 #include <cstring>
-#include <limits>
 #include <string>
-#include <type_traits>
+#include <vector>
 
 #include "platform/memory.h"
 #include "platform/report.h"
 #include "vars/parse.h"
+#include "vars/value_conversions.h"
 
 namespace oc {
 namespace {
@@ -35,7 +34,6 @@ constexpr std::uint32_t kOffsetSlot = 4;
 constexpr std::uint32_t kOffsetHash = 8;
 constexpr std::uint32_t kOffsetKeyLength = 12;
 constexpr std::uint32_t kOffsetValueLength = 16;
-constexpr std::uint8_t kFlagQualifier = 1;
 constexpr std::uint32_t kDeadSlot = 0xFFFFFFFFu;
 constexpr std::uint32_t kWordSize = sizeof(std::uintptr_t);
 constexpr std::uint32_t kLongKey = 1024;
@@ -45,40 +43,10 @@ constexpr std::uint32_t kMaxIndex = 0x10000000u;
 constexpr std::uint32_t kShrunkIndex = 1024;
 constexpr std::uint32_t kShrunkArena = 1048576;
 
-std::uint32_t readU32(const unsigned char* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
+std::uint32_t readU32(const unsigned char* p) { return readPacked<std::uint32_t>(p); }
 void writeU32(unsigned char* p, std::uint32_t v) { std::memcpy(p, &v, sizeof v); }
-std::uintptr_t readWord(const unsigned char* p) {
-    std::uintptr_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
+std::uintptr_t readWord(const unsigned char* p) { return readPacked<std::uintptr_t>(p); }
 void writeWord(unsigned char* p, std::uintptr_t v) { std::memcpy(p, &v, sizeof v); }
-
-bool equalNoCase(const char* a, const char* b, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (CharClass::toUpper(static_cast<unsigned char>(a[i])) != CharClass::toUpper(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
-bool startsWithNoCase(const char* text, const char* prefix) {
-    std::size_t n = std::strlen(prefix);
-    return std::strlen(text) >= n && equalNoCase(text, prefix, n);
-}
-
-bool startsWithAnyNoCase(const char* text, std::initializer_list<const char*> words) {
-    for (const char* word : words)
-        if (startsWithNoCase(text, word)) return true;
-    return false;
-}
-
-const char* skipSpace(const char* text) {
-    while (CharClass::isSpace(static_cast<unsigned char>(*text))) ++text;
-    return text;
-}
 
 bool isPointerKind(ValueKind kind) {
     return kind == ValueKind::TableRef || kind == ValueKind::IntArrayRef || kind == ValueKind::FloatArrayRef ||
@@ -89,129 +57,6 @@ bool isNumberKind(ValueKind kind) {
 }
 // Kinds whose value is one word (number or pointer) rather than inline data.
 bool isWordKind(ValueKind kind) { return isPointerKind(kind) || isNumberKind(kind); }
-
-float bitsToFloat(std::uint32_t bits) {
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-std::uint32_t floatToBits(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
-
-// snprintf that reports the characters actually written (never more than size - 1).
-int writeFormatted(char* out, int size, const char* format, ...) __attribute__((format(printf, 3, 4)));
-int writeFormatted(char* out, int size, const char* format, ...) {
-    if (size <= 0) return 0;
-    va_list args;
-    va_start(args, format);
-    int n = std::vsnprintf(out, static_cast<std::size_t>(size), format, args);
-    va_end(args);
-    if (n < 0) {
-        out[0] = '\0';
-        return 0;
-    }
-    return n < size ? n : size - 1;
-}
-
-int copyText(const char* text, std::size_t length, char* out, int size) {
-    std::size_t n = length < static_cast<std::size_t>(size - 1) ? length : static_cast<std::size_t>(size - 1);
-    std::memcpy(out, text, n);
-    out[n] = '\0';
-    return static_cast<int>(n);
-}
-
-// The elements of any array kind, inline or referenced.
-struct ArrayView {
-    ValueKind element = ValueKind::Deleted;  // Int, Float or Text
-    std::uint32_t count = 0;
-    const unsigned char* values = nullptr;
-    std::uint32_t stride = 4;
-
-    std::int32_t intAt(std::uint32_t i) const {
-        const unsigned char* p = values + static_cast<std::size_t>(i) * stride;
-        if (element == ValueKind::Int) return static_cast<std::int32_t>(readU32(p));
-        if (element == ValueKind::Float) return truncateToInt(bitsToFloat(readU32(p)));
-        return parseInteger(textAt(i));
-    }
-    float floatAt(std::uint32_t i) const {
-        const unsigned char* p = values + static_cast<std::size_t>(i) * stride;
-        if (element == ValueKind::Int) return static_cast<float>(static_cast<std::int32_t>(readU32(p)));
-        if (element == ValueKind::Float) return bitsToFloat(readU32(p));
-        return parseNumber(textAt(i));
-    }
-    const char* textAt(std::uint32_t i) const {
-        const char* text = reinterpret_cast<const char*>(readWord(values + static_cast<std::size_t>(i) * stride));
-        return text != nullptr ? text : "";
-    }
-    // Whether the element's stored bits are non-zero.
-    bool bitsSetAt(std::uint32_t i) const {
-        const unsigned char* p = values + static_cast<std::size_t>(i) * stride;
-        return element == ValueKind::Text ? readWord(p) != 0 : readU32(p) != 0;
-    }
-    // Writes element i as getText prints a single element.
-    int print(std::uint32_t i, char* out, int size) const {
-        if (element == ValueKind::Int) return writeFormatted(out, size, "%d", intAt(i));
-        if (element == ValueKind::Float) return writeFormatted(out, size, "%f", static_cast<double>(floatAt(i)));
-        const char* text = textAt(i);
-        return copyText(text, std::strlen(text), out, size);
-    }
-};
-
-template <class T>
-ArrayView referencedArray(std::uintptr_t word, ValueKind element) {
-    ArrayView view;
-    view.element = element;
-    view.stride = sizeof(T);
-    if (word == 0) return view;
-    const auto* block = reinterpret_cast<const ArrayBlock<T>*>(word);
-    view.count = block->count;
-    view.values = reinterpret_cast<const unsigned char*>(block) + offsetof(ArrayBlock<T>, values);
-    return view;
-}
-
-ArrayView inlineArray(const EntryView& entry, ValueKind element, std::uint32_t stride) {
-    ArrayView view;
-    view.element = element;
-    view.stride = stride;
-    if (entry.valueLength < 4) return view;
-    std::uint32_t count = readU32(entry.value);
-    std::uint32_t room = (entry.valueLength - 4) / stride;
-    view.count = count < room ? count : room;
-    view.values = entry.value + 4;
-    return view;
-}
-
-// False for kinds that are no array.
-bool arrayOf(const EntryView& entry, ArrayView* view) {
-    switch (entry.kind) {
-        case ValueKind::IntArray: *view = inlineArray(entry, ValueKind::Int, 4); return true;
-        case ValueKind::FloatArray: *view = inlineArray(entry, ValueKind::Float, 4); return true;
-        case ValueKind::TextArray: *view = inlineArray(entry, ValueKind::Text, kWordSize); return true;
-        case ValueKind::IntArrayRef: *view = referencedArray<std::int32_t>(entry.word(), ValueKind::Int); return true;
-        case ValueKind::FloatArrayRef: *view = referencedArray<float>(entry.word(), ValueKind::Float); return true;
-        case ValueKind::TextArrayRef: *view = referencedArray<const char*>(entry.word(), ValueKind::Text); return true;
-        default: return false;
-    }
-}
-
-const char* textValue(const EntryView& entry) {
-    return entry.valueLength > 0 ? reinterpret_cast<const char*>(entry.value) : "";
-}
-
-std::size_t textValueLength(const EntryView& entry) {
-    return entry.valueLength > 0 ? strnlen(textValue(entry), entry.valueLength - 1) : 0;
-}
-
-// Texts read as integers: numbers by parseInteger, else the switch words that mean 1.
-std::int32_t textToInt(const char* text) {
-    const char* p = skipSpace(text);
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if ((CharClass::of(c) & CharClass::NumberStart) || c == '.') return parseInteger(text);
-    return startsWithAnyNoCase(p, {"on", "true", "enabled", "active"}) ? 1 : 0;
-}
 
 }  // namespace
 
@@ -290,17 +135,14 @@ namespace {
 struct EntryFields {
     const unsigned char* base;
     ValueKind kind() const { return static_cast<ValueKind>(base[0]); }
-    bool hasQualifier() const { return (base[1] & kFlagQualifier) != 0; }
     std::uint32_t slot() const { return readU32(base + kOffsetSlot); }
     std::uint32_t hash() const { return readU32(base + kOffsetHash); }
     std::uint32_t keyLength() const { return readU32(base + kOffsetKeyLength); }
     std::uint32_t valueLength() const { return readU32(base + kOffsetValueLength); }
     std::uint32_t size() const { return kHeaderSize + valueLength() + keyLength(); }
     const unsigned char* value() const { return base + kHeaderSize; }
-    const unsigned char* keyPart() const { return value() + valueLength(); }
-    std::uint32_t qualifier() const { return hasQualifier() ? readU32(keyPart()) : 0; }
-    const char* name() const { return reinterpret_cast<const char*>(keyPart() + (hasQualifier() ? 4 : 0)); }
-    std::uint32_t nameLength() const { return keyLength() - 1 - (hasQualifier() ? 4 : 0); }
+    const char* name() const { return reinterpret_cast<const char*>(value() + valueLength()); }
+    std::uint32_t nameLength() const { return keyLength() - 1; }
 };
 
 // Moves the text pointers of an inline TextArray that lie in [from, to) by `delta` (wrapping).
@@ -320,12 +162,8 @@ void shiftTextPointers(unsigned char* entry, std::uintptr_t from, std::uintptr_t
 
 // ---- Construction, references --------------------------------------------------------------------
 
+// Leaves the empty state behind: the process-wide store may still be read by late destructors.
 Hashtable::~Hashtable() {
-    // Leaves the empty state behind: the process-wide store may still be read by late destructors.
-    freeStorage();
-}
-
-void Hashtable::freeStorage() {
     releaseAll();
     checkedFree(index_);
     checkedFree(arena_);
@@ -358,7 +196,7 @@ bool Hashtable::inArena(const void* pointer) const {
 
 // ---- Hash and lookup -----------------------------------------------------------------------------
 
-std::uint32_t Hashtable::hash(const char* key, std::uint32_t length, std::uint32_t qualifier, bool fold) {
+std::uint32_t Hashtable::hash(const char* key, std::uint32_t length, bool fold) {
     std::uint32_t h = 0;
     for (std::uint32_t i = 0; i < length; ++i) {
         unsigned char byte = static_cast<unsigned char>(key[i]);
@@ -367,11 +205,10 @@ std::uint32_t Hashtable::hash(const char* key, std::uint32_t length, std::uint32
         auto c = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(byte)));
         h = (h * 257u + c) ^ (c << 16);
     }
-    if (qualifier != 0) h = (h * 257u + qualifier) ^ (qualifier << 16);
     return h;
 }
 
-int Hashtable::find(const char* key, std::uint32_t length, std::uint32_t qualifier) {
+int Hashtable::find(const char* key, std::uint32_t length) {
     found_ = false;
     if (length > kLongKey) logMessage("Warning - very large key length %.*s", static_cast<int>(length), key);
     if (key == nullptr || (length == 0 && *key == '\0') || capacity_ == 0) {
@@ -380,13 +217,12 @@ int Hashtable::find(const char* key, std::uint32_t length, std::uint32_t qualifi
     }
     const std::size_t keyLength = length != 0 ? length : std::strlen(key);
     if (keyLength > kLongKey) logMessage("Warning - large key length %.*s", static_cast<int>(keyLength), key);
-    const std::uint32_t h = hash(key, static_cast<std::uint32_t>(keyLength), qualifier, !caseSensitiveHash_);
+    const std::uint32_t h = hash(key, static_cast<std::uint32_t>(keyLength), !caseSensitiveHash_);
     lastHash_ = h;
     std::uint32_t s = (h + 1) % capacity_;
     while (index_[s] != 0) {
         EntryFields fields{arena_ + index_[s]};
-        if (fields.hash() == h && fields.qualifier() == qualifier && fields.nameLength() == keyLength &&
-            equalNoCase(fields.name(), key, keyLength)) {
+        if (fields.hash() == h && fields.nameLength() == keyLength && CharClass::equalNoCase(fields.name(), key, keyLength)) {
             found_ = true;
             cursor_ = s;
             return static_cast<int>(s);
@@ -403,7 +239,6 @@ EntryView Hashtable::entryAt(int slot) const {
     EntryFields fields{arena_ + index_[slot]};
     view.kind = fields.kind();
     view.name = fields.name();
-    view.qualifier = fields.qualifier();
     view.value = fields.value();
     view.valueLength = fields.valueLength();
     return view;
@@ -431,19 +266,18 @@ bool Hashtable::putInt(const char* key, std::int32_t value, ValueKind kind) {
     v.kind = kind;
     v.length = 4;
     v.word = static_cast<std::uint32_t>(value);
-    return store(key, 0, v);
+    return store(key, v);
 }
 
 bool Hashtable::putFloat(const char* key, float value) {
-    return putInt(key, static_cast<std::int32_t>(floatToBits(value)), ValueKind::Float);
+    return putInt(key, std::bit_cast<std::int32_t>(value), ValueKind::Float);
 }
 
 bool Hashtable::putText(const char* key, const char* text) {
-    return putValue(key, 0, text != nullptr ? text : "", 0, 0, ValueKind::Text);
+    return putValue(key, text != nullptr ? text : "", 0, 0, ValueKind::Text);
 }
 
-bool Hashtable::putValue(const char* key, std::uint32_t qualifier, const void* data, std::uintptr_t word,
-                         std::uint32_t length, ValueKind kind) {
+bool Hashtable::putValue(const char* key, const void* data, std::uintptr_t word, std::uint32_t length, ValueKind kind) {
     NewValue v;
     v.kind = kind;
     switch (kind) {
@@ -476,30 +310,30 @@ bool Hashtable::putValue(const char* key, std::uint32_t qualifier, const void* d
             v.count = length;
             break;
         case ValueKind::TextArray:
-            return storeTextArray(key, qualifier, static_cast<const char* const*>(data), length);
+            return storeTextArray(key, static_cast<const char* const*>(data), length);
         default: return false;
     }
-    return store(key, qualifier, v);
+    return store(key, v);
 }
 
 bool Hashtable::putIntArray(const char* key, const std::int32_t* values, std::uint32_t count) {
-    return putValue(key, 0, values, 0, count, ValueKind::IntArray);
+    return putValue(key, values, 0, count, ValueKind::IntArray);
 }
 
 bool Hashtable::putFloatArray(const char* key, const float* values, std::uint32_t count) {
-    return putValue(key, 0, values, 0, count, ValueKind::FloatArray);
+    return putValue(key, values, 0, count, ValueKind::FloatArray);
 }
 
 bool Hashtable::putTextArray(const char* key, const char* const* values, std::uint32_t count) {
-    return storeTextArray(key, 0, values, count);
+    return storeTextArray(key, values, count);
 }
 
 bool Hashtable::putReference(const char* key, const void* pointer, ValueKind kind) {
     if (!isPointerKind(kind)) return false;
-    return putValue(key, 0, nullptr, reinterpret_cast<std::uintptr_t>(pointer), 0, kind);
+    return putValue(key, nullptr, reinterpret_cast<std::uintptr_t>(pointer), 0, kind);
 }
 
-bool Hashtable::storeTextArray(const char* key, std::uint32_t qualifier, const char* const* values, std::uint32_t count) {
+bool Hashtable::storeTextArray(const char* key, const char* const* values, std::uint32_t count) {
     if (values == nullptr && count > 0) return false;
     // Texts that live in this arena could move while the entry is reserved: store copies instead.
     bool fromArena = inArena(values);
@@ -517,20 +351,20 @@ bool Hashtable::storeTextArray(const char* key, std::uint32_t qualifier, const c
         std::vector<const char*> pointers;
         pointers.reserve(count);
         for (const std::string& text : copies) pointers.push_back(text.c_str());
-        return storeTextArray(key, qualifier, pointers.data(), count);
+        return storeTextArray(key, pointers.data(), count);
     }
     NewValue v;
     v.kind = ValueKind::TextArray;
     v.length = static_cast<std::uint32_t>(length);
     v.data = values;
     v.count = count;
-    return store(key, qualifier, v);
+    return store(key, v);
 }
 
 // The one insertion path: raise the count (growing the index at half load), look the key up, then
 // overwrite in place when the value fits the old one's place, else mark the old entry deleted, keep
 // its slot and append the new entry.
-bool Hashtable::store(const char* key, std::uint32_t qualifier, const NewValue& value) {
+bool Hashtable::store(const char* key, const NewValue& value) {
     if (key == nullptr || *key == '\0') return false;
     // Key or data inside this arena would move with compaction or growth: work on copies.
     std::string keyCopy;
@@ -556,14 +390,14 @@ bool Hashtable::store(const char* key, std::uint32_t qualifier, const NewValue& 
         logMessage("Hashtable was locked on replace put on %s!", key);
         return false;
     }
-    const int slot = find(key, 0, qualifier);
+    const int slot = find(key);
     if (slot >= 0) {
         --count_;
         if (overwriteInPlace(index_[slot], v)) return true;
         markDeleted(index_[slot]);
         index_[slot] = 0;  // refilled by the append; the dead entry must not be read meanwhile
     }
-    const std::uint64_t keyLength = std::strlen(key) + 1 + (qualifier != 0 ? 4 : 0);
+    const std::uint64_t keyLength = std::strlen(key) + 1;
     const std::uint64_t entrySize = kHeaderSize + std::uint64_t{v.length} + keyLength;
     if (!reserve(entrySize + v.slack())) {
         if (slot >= 0) vacateSlot(static_cast<std::uint32_t>(slot));
@@ -572,7 +406,7 @@ bool Hashtable::store(const char* key, std::uint32_t qualifier, const NewValue& 
         logMessage("Hashtable was locked on replace put on %s!", key);
         return false;
     }
-    appendEntry(key, static_cast<std::uint32_t>(keyLength), qualifier, v);
+    appendEntry(key, static_cast<std::uint32_t>(keyLength), v);
     return true;
 }
 
@@ -593,23 +427,17 @@ bool Hashtable::overwriteInPlace(std::uint32_t offset, const NewValue& value) {
     return true;
 }
 
-void Hashtable::appendEntry(const char* key, std::uint32_t keyLength, std::uint32_t qualifier, const NewValue& value) {
+void Hashtable::appendEntry(const char* key, std::uint32_t keyLength, const NewValue& value) {
     const std::uint32_t offset = arenaUsed_;
     unsigned char* entry = arena_ + offset;
     writeU32(entry, 0);
     entry[0] = static_cast<unsigned char>(value.kind);
-    entry[1] = qualifier != 0 ? kFlagQualifier : 0;
     writeU32(entry + kOffsetSlot, cursor_);
     writeU32(entry + kOffsetHash, lastHash_);
     writeU32(entry + kOffsetKeyLength, keyLength);
     writeU32(entry + kOffsetValueLength, value.length);
     value.writeTo(entry + kHeaderSize);
-    unsigned char* keyPart = entry + kHeaderSize + value.length;
-    if (qualifier != 0) {
-        writeU32(keyPart, qualifier);
-        keyPart += 4;
-    }
-    std::memcpy(keyPart, key, keyLength - (qualifier != 0 ? 4 : 0));
+    std::memcpy(entry + kHeaderSize + value.length, key, keyLength);
     arenaUsed_ += kHeaderSize + value.length + keyLength;
     index_[cursor_] = offset;
 }
@@ -624,10 +452,6 @@ bool Hashtable::growIndex() {
     auto* fresh = static_cast<std::uint32_t*>(checkedAlloc(std::size_t{newCapacity} * sizeof(std::uint32_t)));
     if (fresh == nullptr) return false;
     std::memset(fresh, 0, std::size_t{newCapacity} * sizeof(std::uint32_t));
-
-    // An iteration in progress carries over as marks on the entries it already yielded.
-    const bool finished = iterationSlot_ >= capacity_;
-    std::vector<std::uint8_t> marks;
     for (std::uint32_t s = 0; s < capacity_; ++s) {
         const std::uint32_t offset = index_[s];
         if (offset == 0) continue;
@@ -636,17 +460,10 @@ bool Hashtable::growIndex() {
         while (fresh[p] != 0) p = (p + 1) % newCapacity;
         fresh[p] = offset;
         writeU32(entry + kOffsetSlot, p);
-        const bool yielded = visited(s) || (s < skipMarks_.size() && skipMarks_[s] != 0);
-        if (!finished && yielded) {
-            if (marks.empty()) marks.resize(newCapacity, 0);
-            marks[p] = 1;
-        }
     }
     checkedFree(index_);
     index_ = fresh;
     capacity_ = newCapacity;
-    skipMarks_ = std::move(marks);
-    iterationSlot_ = finished ? std::int64_t{newCapacity} : -1;
     return true;
 }
 
@@ -718,7 +535,6 @@ void Hashtable::markDeleted(std::uint32_t offset) {
 // cyclically at or before the hole moves back into it.
 void Hashtable::vacateSlot(std::uint32_t slot) {
     std::uint32_t hole = slot;
-    takeSkipMark(hole);
     const auto distance = [this](std::uint32_t from, std::uint32_t to) { return (to + capacity_ - from) % capacity_; };
     for (std::uint32_t j = (hole + 1) % capacity_; index_[j] != 0; j = (j + 1) % capacity_) {
         const std::uint32_t offset = index_[j];
@@ -727,7 +543,6 @@ void Hashtable::vacateSlot(std::uint32_t slot) {
         if (distance(home, hole) < distance(home, j)) {
             index_[hole] = offset;
             writeU32(entry + kOffsetSlot, hole);
-            noteIterationMove(j, hole);
             hole = j;
         }
     }
@@ -753,7 +568,7 @@ int Hashtable::removePrefix(const char* prefix) {
     int removed = 0;
     for (std::uint32_t s = 0; s < capacity_;) {
         const std::uint32_t offset = index_[s];
-        if (offset != 0 && startsWithNoCase(EntryFields{arena_ + offset}.name(), prefix)) {
+        if (offset != 0 && CharClass::startsWithNoCase(EntryFields{arena_ + offset}.name(), prefix)) {
             markDeleted(offset);
             --count_;
             vacateSlot(s);
@@ -763,17 +578,6 @@ int Hashtable::removePrefix(const char* prefix) {
         }
     }
     return removed;
-}
-
-std::int32_t Hashtable::increment(const char* key) {
-    const int slot = find(key);
-    if (slot < 0) return putInt(key, 1) ? 1 : 0;
-    unsigned char* entry = arena_ + index_[slot];
-    const auto kind = static_cast<ValueKind>(entry[0]);
-    if (kind != ValueKind::Int) return isWordKind(kind) ? static_cast<std::int32_t>(readU32(entry + kHeaderSize)) : 0;
-    const std::uint32_t value = readU32(entry + kHeaderSize) + 1;  // wraps like the 32-bit word it is
-    writeU32(entry + kHeaderSize, value);
-    return static_cast<std::int32_t>(value);
 }
 
 void Hashtable::clear(bool shrink) {
@@ -796,171 +600,9 @@ void Hashtable::clear(bool shrink) {
     cursor_ = 0;
     fragmented_ = false;
     found_ = false;
-    resetIteration();
 }
 
-// ---- Iteration -----------------------------------------------------------------------------------
-
-void Hashtable::resetIteration() {
-    iterationSlot_ = -1;
-    skipMarks_.clear();
-}
-
-const char* Hashtable::next() {
-    while (++iterationSlot_ < capacity_) {
-        const auto s = static_cast<std::uint32_t>(iterationSlot_);
-        if (index_[s] != 0 && !takeSkipMark(s)) return EntryFields{arena_ + index_[s]}.name();
-    }
-    return nullptr;
-}
-
-int Hashtable::nextSlot(int slot) const {
-    for (std::int64_t s = std::int64_t{slot} + 1; s < capacity_; ++s)
-        if (s >= 0 && index_[s] != 0) return static_cast<int>(s);
-    return -1;
-}
-
-bool Hashtable::visited(std::uint32_t slot) const { return std::int64_t{slot} <= iterationSlot_; }
-
-bool Hashtable::takeSkipMark(std::uint32_t slot) {
-    if (slot >= skipMarks_.size() || skipMarks_[slot] == 0) return false;
-    skipMarks_[slot] = 0;
-    return true;
-}
-
-void Hashtable::setSkipMark(std::uint32_t slot) {
-    if (skipMarks_.size() < capacity_) skipMarks_.resize(capacity_, 0);
-    skipMarks_[slot] = 1;
-}
-
-// Keeps an iteration exact while deletion moves an entry from one slot to another: an entry already
-// yielded that lands ahead of the iteration is marked to be passed over; an entry not yet yielded
-// that lands behind it rewinds the iteration to its new slot, marking the entries walked again.
-void Hashtable::noteIterationMove(std::uint32_t from, std::uint32_t to) {
-    if (iterationSlot_ >= capacity_ || (iterationSlot_ < 0 && skipMarks_.empty())) return;
-    const bool yielded = takeSkipMark(from) || visited(from);
-    if (yielded) {
-        if (!visited(to)) setSkipMark(to);
-    } else if (visited(to)) {
-        for (std::int64_t s = std::int64_t{to} + 1; s <= iterationSlot_; ++s)
-            if (index_[s] != 0) setSkipMark(static_cast<std::uint32_t>(s));
-        iterationSlot_ = std::int64_t{to} - 1;
-    }
-}
-
-// ---- Conversions ---------------------------------------------------------------------------------
-
-std::int32_t Hashtable::intOf(const EntryView& entry, int index) {
-    ArrayView array;
-    if (arrayOf(entry, &array))
-        return index >= 0 && static_cast<std::uint32_t>(index) < array.count ? array.intAt(static_cast<std::uint32_t>(index)) : 0;
-    switch (entry.kind) {
-        case ValueKind::Int: return static_cast<std::int32_t>(readU32(entry.value));
-        case ValueKind::Float: return truncateToInt(bitsToFloat(readU32(entry.value)));
-        case ValueKind::Bool: return readU32(entry.value) != 0 ? 1 : 0;
-        case ValueKind::Text: return textToInt(textValue(entry));
-        default: return 0;
-    }
-}
-
-float Hashtable::floatOf(const EntryView& entry, int index) {
-    ArrayView array;
-    if (arrayOf(entry, &array))
-        return index >= 0 && static_cast<std::uint32_t>(index) < array.count ? array.floatAt(static_cast<std::uint32_t>(index)) : 0.0f;
-    switch (entry.kind) {
-        case ValueKind::Int: return static_cast<float>(static_cast<std::int32_t>(readU32(entry.value)));
-        case ValueKind::Float: return bitsToFloat(readU32(entry.value));
-        case ValueKind::Bool: return readU32(entry.value) != 0 ? 1.0f : 0.0f;
-        case ValueKind::Text: return parseNumber(textValue(entry));
-        default: return 0.0f;
-    }
-}
-
-namespace {
-
-// A whole array as "a, b, c". Numbers: an element is begun only while position + 2 is below
-// size - 16. Texts: an element is appended only when it fits whole with its separator and the NUL.
-int printArray(const ArrayView& array, char* out, int size) {
-    int position = 0;
-    for (std::uint32_t i = 0; i < array.count; ++i) {
-        const int separator = i > 0 ? 2 : 0;
-        if (array.element == ValueKind::Text) {
-            const char* text = array.textAt(i);
-            const std::size_t length = std::strlen(text);
-            if (position + 2 >= size || static_cast<std::size_t>(position + separator) + length >= static_cast<std::size_t>(size))
-                break;
-        } else if (position + 2 >= size - 16) {
-            break;
-        }
-        if (separator != 0) position += writeFormatted(out + position, size - position, ", ");
-        if (array.element == ValueKind::Float)
-            position += writeFormatted(out + position, size - position, "%.4f", static_cast<double>(array.floatAt(i)));
-        else
-            position += array.print(i, out + position, size - position);
-    }
-    out[position] = '\0';
-    return position;
-}
-
-}  // namespace
-
-int Hashtable::textOf(const EntryView& entry, int index, char* out, int size) {
-    if (out == nullptr || size <= 0) return 0;
-    out[0] = '\0';
-    ArrayView array;
-    if (arrayOf(entry, &array)) {
-        if (index >= 0 && static_cast<std::uint32_t>(index) < array.count)
-            return array.print(static_cast<std::uint32_t>(index), out, size);
-        return printArray(array, out, size);
-    }
-    switch (entry.kind) {
-        case ValueKind::Int: return writeFormatted(out, size, "%d", static_cast<std::int32_t>(readU32(entry.value)));
-        case ValueKind::Float: return writeFormatted(out, size, "%f", static_cast<double>(bitsToFloat(readU32(entry.value))));
-        case ValueKind::Bool: return writeFormatted(out, size, "%s", readU32(entry.value) != 0 ? "true" : "false");
-        case ValueKind::Text: return copyText(textValue(entry), textValueLength(entry), out, size);
-        default: return 0;
-    }
-}
-
-bool Hashtable::flagOf(const EntryView& entry) {
-    switch (entry.kind) {
-        case ValueKind::Deleted: return false;
-        case ValueKind::Int:
-        case ValueKind::Bool: return readU32(entry.value) != 0;
-        case ValueKind::Float: return truncateToInt(bitsToFloat(readU32(entry.value))) != 0;
-        case ValueKind::Text: {
-            const char* text = textValue(entry);
-            return std::strcmp(text, "0") != 0 && !startsWithAnyNoCase(text, {"off", "false", "disabled", "inactive"});
-        }
-        case ValueKind::TableRef:
-        case ValueKind::IntArrayRef:
-        case ValueKind::FloatArrayRef:
-        case ValueKind::TextArrayRef: return entry.word() != 0;
-        default: return true;
-    }
-}
-
-bool Hashtable::truthOf(const EntryView& entry) {
-    switch (entry.kind) {
-        case ValueKind::Deleted: return false;
-        case ValueKind::Text:
-        case ValueKind::Bytes: {
-            const char* text = textValue(entry);
-            return *text != '\0' && std::strcmp(text, "0") != 0;
-        }
-        case ValueKind::IntArrayRef:
-        case ValueKind::FloatArrayRef:
-        case ValueKind::TextArrayRef: {
-            ArrayView array;
-            arrayOf(entry, &array);
-            return array.count > 1 || (array.count == 1 && array.bitsSetAt(0));
-        }
-        case ValueKind::IntArray:
-        case ValueKind::FloatArray:
-        case ValueKind::TextArray: return entry.valueLength >= 4 && readU32(entry.value) != 0;
-        default: return entry.word() != 0;
-    }
-}
+// ---- Reads with conversion ----------------------------------------------------------------------
 
 std::int32_t Hashtable::getInt(const char* name, int defaultIndex) {
     int index = defaultIndex;
@@ -985,175 +627,24 @@ bool Hashtable::getFlag(const char* name) { return flagOf(name != nullptr ? look
 
 bool Hashtable::isTrue(const char* name) { return truthOf(name != nullptr ? lookup(name) : EntryView{}); }
 
-namespace {
-
-// Texts as lists of numbers: skip to a digit, read a number there, skip the digits, signs and points
-// that follow; a sign before a number is thus skipped with the separators ("-3, 4" reads 3 and 4).
-template <class T>
-int readNumberList(const char* text, T* out, int max) {
-    int n = 0;
-    const char* p = text;
-    while (*p != '\0' && n < max) {
-        while (*p != '\0' && !CharClass::isDigit(static_cast<unsigned char>(*p))) ++p;
-        if (*p == '\0') break;
-        if constexpr (std::is_same_v<T, float>)
-            out[n++] = parseNumber(p);
-        else
-            out[n++] = parseInteger(p);
-        while (CharClass::isDigit(static_cast<unsigned char>(*p)) || *p == '+' || *p == '-' || *p == '.') ++p;
-    }
-    return n;
-}
-
-template <class T>
-T convertElement(const ArrayView& array, std::uint32_t i) {
-    if constexpr (std::is_same_v<T, float>)
-        return array.floatAt(i);
-    else
-        return array.intAt(i);
-}
-
-template <class T>
-int readArray(const EntryView& entry, int index, T* out, int max) {
-    if (max < 1 || out == nullptr) return 0;
-    ArrayView array;
-    if (arrayOf(entry, &array)) {
-        if (index >= 0) {
-            // A selected element is read as a scalar of the element's kind; beyond the array, nothing.
-            if (static_cast<std::uint32_t>(index) >= array.count) return 0;
-            if (array.element == ValueKind::Text) return readNumberList(array.textAt(static_cast<std::uint32_t>(index)), out, max);
-            out[0] = convertElement<T>(array, static_cast<std::uint32_t>(index));
-            return 1;
-        }
-        const std::uint32_t n = array.count < static_cast<std::uint32_t>(max) ? array.count : static_cast<std::uint32_t>(max);
-        for (std::uint32_t i = 0; i < n; ++i) out[i] = convertElement<T>(array, i);
-        return static_cast<int>(n);
-    }
-    switch (entry.kind) {
-        case ValueKind::Int:
-        case ValueKind::Float:
-        case ValueKind::Bool:
-            if constexpr (std::is_same_v<T, float>)
-                out[0] = Hashtable::floatOf(entry, 0);
-            else
-                out[0] = Hashtable::intOf(entry, 0);
-            return 1;
-        case ValueKind::Text: return readNumberList(textValue(entry), out, max);
-        default: out[0] = 0; return 1;
-    }
-}
-
-}  // namespace
-
 int Hashtable::getIntArray(const char* name, std::int32_t* out, int max) {
     int index = -1;
     const EntryView entry = select(name, -1, &index, true);
-    return entry.kind == ValueKind::Deleted ? -1 : readArray(entry, index, out, max);
+    return entry.kind == ValueKind::Deleted ? -1 : readIntArray(entry, index, out, max);
 }
 
 int Hashtable::getFloatArray(const char* name, float* out, int max) {
     int index = -1;
     const EntryView entry = select(name, -1, &index, true);
-    return entry.kind == ValueKind::Deleted ? -1 : readArray(entry, index, out, max);
+    return entry.kind == ValueKind::Deleted ? -1 : readFloatArray(entry, index, out, max);
 }
 
-// ---- Copies --------------------------------------------------------------------------------------
+// ---- Walk ----------------------------------------------------------------------------------------
 
-namespace {
-
-// The texts of an array as an aligned list of pointers (inline pointers sit unaligned in the arena).
-std::vector<const char*> textsOf(const ArrayView& array) {
-    std::vector<const char*> texts(array.count);
-    for (std::uint32_t i = 0; i < array.count; ++i) texts[i] = array.textAt(i);
-    return texts;
-}
-
-}  // namespace
-
-bool Hashtable::copyInto(Hashtable& target, const char* name, const char* prefix) {
-    const int slot = find(name);
-    return slot >= 0 && copyEntry(entryAt(slot), target, prefix);
-}
-
-bool Hashtable::copyEntry(const EntryView& entry, Hashtable& target, const char* prefix) {
-    std::string newName = entry.name;
-    if (prefix != nullptr && *prefix != '\0' && !startsWithNoCase(entry.name, prefix)) newName = prefix + newName;
-
-    ArrayView array;
-    if (arrayOf(entry, &array)) {
-        // Referenced arrays become inline copies.
-        if (array.element == ValueKind::Text) {
-            std::vector<const char*> texts = textsOf(array);
-            return target.storeTextArray(newName.c_str(), entry.qualifier, texts.data(), array.count);
-        }
-        NewValue v;
-        v.kind = array.element == ValueKind::Int ? ValueKind::IntArray : ValueKind::FloatArray;
-        v.length = 4 + array.count * 4;
-        v.data = array.values;
-        v.count = array.count;
-        return target.store(newName.c_str(), entry.qualifier, v);
-    }
-    switch (entry.kind) {
-        case ValueKind::Text:
-        case ValueKind::Bytes:
-            return target.putValue(newName.c_str(), entry.qualifier, entry.value, 0, entry.valueLength - 1, entry.kind);
-        case ValueKind::Int:
-        case ValueKind::Float:
-        case ValueKind::Bool:
-        case ValueKind::TableRef:
-            return target.putValue(newName.c_str(), entry.qualifier, nullptr, entry.word(), 0, entry.kind);
-        default: return false;
-    }
-}
-
-int Hashtable::copyAllInto(Hashtable& target, const char* prefix) {
-    if (&target == this) {
-        // Copying into itself walks a snapshot, so the new entries are not copied again.
-        Hashtable source;
-        source.snapshot(*this);
-        return source.copyAllInto(target, prefix);
-    }
-    int copied = 0;
-    for (int slot = nextSlot(-1); slot >= 0; slot = nextSlot(slot)) {
-        if (copyEntry(entryAt(slot), target, prefix)) ++copied;
-    }
-    return copied;
-}
-
-void Hashtable::snapshot(const Hashtable& source) {
-    if (&source == this) return;
-    freeStorage();
-    cursor_ = 0;
-    fragmented_ = found_ = false;
-    resetIteration();
-    caseSensitiveHash_ = source.caseSensitiveHash_;
-    if (source.capacity_ == 0 || source.arena_ == nullptr) return;
-
-    auto* index = static_cast<std::uint32_t*>(checkedAlloc(std::size_t{source.capacity_} * sizeof(std::uint32_t)));
-    auto* arena = static_cast<unsigned char*>(checkedAlloc(source.arenaCapacity_));
-    if (index == nullptr || arena == nullptr) {
-        checkedFree(index);
-        checkedFree(arena);
-        logMessage("Hashtable snapshot failed: out of memory");
-        return;
-    }
-    std::memcpy(index, source.index_, std::size_t{source.capacity_} * sizeof(std::uint32_t));
-    std::memcpy(arena, source.arena_, source.arenaUsed_);
-    index_ = index;
-    arena_ = arena;
-    capacity_ = source.capacity_;
-    count_ = source.count_;
-    arenaCapacity_ = source.arenaCapacity_;
-    arenaUsed_ = source.arenaUsed_;
-    fragmented_ = source.fragmented_;
-    const auto from = reinterpret_cast<std::uintptr_t>(source.arena_);
-    relocateTextArrays(from, from + source.arenaCapacity_, reinterpret_cast<std::uintptr_t>(arena_) - from);
-    for (std::uint32_t s = 0; s < capacity_; ++s) {
-        if (index_[s] == 0) continue;
-        EntryFields fields{arena_ + index_[s]};
-        if (fields.kind() != ValueKind::TableRef) continue;
-        if (auto* table = reinterpret_cast<Hashtable*>(readWord(fields.value())); table != nullptr) table->addReference();
-    }
+int Hashtable::nextSlot(int slot) const {
+    for (std::int64_t s = std::int64_t{slot} + 1; s < capacity_; ++s)
+        if (s >= 0 && index_[s] != 0) return static_cast<int>(s);
+    return -1;
 }
 
 }  // namespace oc

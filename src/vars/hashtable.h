@@ -3,13 +3,10 @@
 // Serves the process-wide variable store, module parameter tables, sticky values and the stored
 // image names. Keys are compared without regard to case; a table may hash case-folded (default)
 // or raw bytes. See hashtable.cpp for the entry layout, growth and deletion rules.
-//
-// OWNER: the variable-store work (src/vars). Other folders use only the public members below;
-// the private section is the implementer's to shape.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstring>
 
 namespace oc {
 
@@ -20,7 +17,8 @@ enum class ValueKind : std::uint8_t {
     TableRef = 3,  // pointer to another Hashtable (reference counted)
     Float = 5,
     Bool = 7,
-    Bytes = 11,
+    Bytes = 11,          // raw bytes: the stored images (oc_setMarkedImage, oc_getMarkedImage) keep
+                         // the pointer to each image record under its name this way
     IntArrayRef = 13,    // pointer to a writer-owned ArrayBlock<int32_t>
     FloatArrayRef = 14,  // pointer to a writer-owned ArrayBlock<float>
     TextArrayRef = 15,   // pointer to a writer-owned ArrayBlock<const char*>
@@ -37,11 +35,18 @@ struct ArrayBlock {
     T values[1];  // `count` values; the block is allocated with room for them
 };
 
+// Entries are packed back to back without alignment: their fields and values are read through copies.
+template <class T>
+T readPacked(const unsigned char* p) {
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
 // A read-only view of one entry, valid until the next change of the table.
 struct EntryView {
     ValueKind kind = ValueKind::Deleted;
-    const char* name = nullptr;       // the key without its qualifier
-    std::uint32_t qualifier = 0;
+    const char* name = nullptr;
     const unsigned char* value = nullptr;
     std::uint32_t valueLength = 0;    // bytes of the value part (Text: characters + 1)
     std::uintptr_t word() const;      // the stored word of non-inline kinds (number or pointer)
@@ -69,13 +74,13 @@ public:
     std::uint32_t arenaCapacity() const { return arenaCapacity_; }
     std::uint32_t arenaUsed() const { return arenaUsed_; }
 
-    static std::uint32_t hash(const char* key, std::uint32_t length, std::uint32_t qualifier, bool foldCase);
+    static std::uint32_t hash(const char* key, std::uint32_t length, bool foldCase);
 
     // Slot of the key, or -1. Length 0: NUL-terminated key. Remembers slot, hash and found flag.
     // An explicit length matches a stored name of exactly that many characters.
-    int find(const char* key, std::uint32_t length = 0, std::uint32_t qualifier = 0);
+    int find(const char* key, std::uint32_t length = 0);
     bool contains(const char* key) { return find(key) >= 0; }
-    // The entry behind a slot from find() or iteration; kind Deleted for a bad slot.
+    // The entry behind a slot from find() or nextSlot(); kind Deleted for a bad slot.
     EntryView entryAt(int slot) const;
     EntryView lookup(const char* key) { return entryAt(find(key)); }
     // Looks a name up with its element selector: the whole name wins when it is stored (module-scoped
@@ -93,8 +98,7 @@ public:
     // Int, Float, Bool: the low 32 bits of `word`. TableRef and the *ArrayRef kinds: `word` is the
     // pointer. IntArray/FloatArray: `length` values at `data`; TextArray: `length` texts at `data`
     // (a `const char* const*`).
-    bool putValue(const char* key, std::uint32_t qualifier, const void* data, std::uintptr_t word,
-                  std::uint32_t length, ValueKind kind);
+    bool putValue(const char* key, const void* data, std::uintptr_t word, std::uint32_t length, ValueKind kind);
     // Stores an inline array (IntArray, FloatArray or TextArray for `const char* const*`).
     bool putIntArray(const char* key, const std::int32_t* values, std::uint32_t count);
     bool putFloatArray(const char* key, const float* values, std::uint32_t count);
@@ -105,14 +109,15 @@ public:
 
     int remove(const char* key);                 // -1 when absent, else the slot it had
     bool removeAt(int slot);                     // the entry at a slot from find() or nextSlot()
-    int removePrefix(const char* prefix);        // number removed; null or empty prefix removes nothing
-    std::int32_t increment(const char* key);
+    // Number removed; null or empty prefix removes nothing. Drops a family of variables such as the
+    // EXIF_ values of a loaded image file.
+    int removePrefix(const char* prefix);
     // Drops every entry. Keeps the table's settings (locked, case-sensitive hash). `shrink` also cuts
     // an index above 1024 slots to 1024 and an arena above 1 MiB to 1 MiB.
     void clear(bool shrink = false);
 
-    // Conversions; `name` may carry an element selector "NAME:3" (see select()); getFlag and isTrue
-    // read the whole name. A Bool reads as 0/1 and false/true in every conversion.
+    // Reads with conversion (value_conversions.h says how each kind reads); `name` may carry an
+    // element selector "NAME:3" (see select()); getFlag and isTrue read the whole name.
     std::int32_t getInt(const char* name, int defaultIndex = 0);
     float getFloat(const char* name, int defaultIndex = 0);
     // Writes at most size - 1 characters and a NUL; returns the text length.
@@ -125,35 +130,19 @@ public:
     int getIntArray(const char* name, std::int32_t* out, int max);
     int getFloatArray(const char* name, float* out, int max);
 
-    // The same conversions on an entry already found; `index` selects an array element (-1: none).
-    static std::int32_t intOf(const EntryView& entry, int index);
-    static float floatOf(const EntryView& entry, int index);
-    static int textOf(const EntryView& entry, int index, char* out, int size);
-    static bool flagOf(const EntryView& entry);
-    static bool truthOf(const EntryView& entry);
-
-    bool copyInto(Hashtable& target, const char* name, const char* prefix = nullptr);
-    int copyAllInto(Hashtable& target, const char* prefix = nullptr);
-    void snapshot(const Hashtable& source);
-
-    // Iteration in slot order: start with resetIteration(), then next() until it yields null.
-    // Lookups do not move the iteration. Removing entries during an iteration (the current one or any
-    // other) still visits every remaining entry exactly once; entries inserted meanwhile may or may
-    // not be visited.
-    void resetIteration();
-    const char* next();
-    int cursorSlot() const { return static_cast<int>(iterationSlot_); }  // slot of the last next()
-    // Stateless walk: the first occupied slot after `slot` (-1 starts), or -1 at the end.
+    // Walk in slot order (the order oc_getAllVariables lists the variables in): the first occupied
+    // slot after `slot` (-1 starts), or -1 at the end. Removal moves later entries of a probe run back
+    // into the freed slot, so a walk that removes entries as it goes must not count on meeting every
+    // entry exactly once.
     int nextSlot(int slot) const;
 
 private:
     struct NewValue;
 
-    bool store(const char* key, std::uint32_t qualifier, const NewValue& value);
-    bool storeTextArray(const char* key, std::uint32_t qualifier, const char* const* values, std::uint32_t count);
-    static bool copyEntry(const EntryView& entry, Hashtable& target, const char* prefix);
+    bool store(const char* key, const NewValue& value);
+    bool storeTextArray(const char* key, const char* const* values, std::uint32_t count);
     bool overwriteInPlace(std::uint32_t offset, const NewValue& value);
-    void appendEntry(const char* key, std::uint32_t keyLength, std::uint32_t qualifier, const NewValue& value);
+    void appendEntry(const char* key, std::uint32_t keyLength, const NewValue& value);
     bool growIndex();
     bool reserve(std::uint64_t bytes);
     void compact();
@@ -164,12 +153,6 @@ private:
     void releaseAll();
     void freeStorage();  // releases references, frees index and arena, back to the empty state
     bool inArena(const void* pointer) const;
-
-    // Iteration bookkeeping: slots already walked, and entries that were visited but now sit ahead.
-    bool visited(std::uint32_t slot) const;
-    void noteIterationMove(std::uint32_t from, std::uint32_t to);
-    bool takeSkipMark(std::uint32_t slot);
-    void setSkipMark(std::uint32_t slot);
 
     std::uint32_t referenceCount_ = 0;  // first word, as TableRef targets expect
     bool locked_ = false;
@@ -184,8 +167,6 @@ private:
     std::uint32_t lastHash_ = 0;
     bool fragmented_ = false;
     bool found_ = false;
-    std::int64_t iterationSlot_ = -1;      // -1 before the first next(); >= capacity when finished
-    std::vector<std::uint8_t> skipMarks_;  // per slot; empty unless an iteration needs it
 };
 
 }  // namespace oc

@@ -5,11 +5,6 @@
 namespace oc {
 namespace {
 
-const char* skipSpace(const char* text) {
-    while (CharClass::isSpace(static_cast<unsigned char>(*text))) ++text;
-    return text;
-}
-
 // The largest exponent worth scaling by: 10^99 is already beyond every float.
 constexpr int kExponentCap = 99;
 
@@ -20,7 +15,7 @@ constexpr int kExponentCap = 99;
 std::int32_t parseInteger(const char* text) {
     if (text == nullptr) return 0;
     const char* start = text;
-    const char* p = skipSpace(text);
+    const char* p = CharClass::skipSpace(text);
     if ((CharClass::of(static_cast<unsigned char>(*p)) & CharClass::NumberStart) == 0) return 0;
     bool negative = false;
     if (*p == '-' || *p == '+') {
@@ -44,7 +39,7 @@ std::int32_t parseInteger(const char* text) {
 float parseNumber(const char* text, const char** end) {
     if (end != nullptr) *end = text;
     if (text == nullptr) return 0.0f;
-    const char* p = skipSpace(text);
+    const char* p = CharClass::skipSpace(text);
     const unsigned char first = static_cast<unsigned char>(*p);
     if ((CharClass::of(first) & CharClass::NumberStart) == 0 && first != '.') return 0.0f;
     bool negative = false;

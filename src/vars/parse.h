@@ -1,7 +1,9 @@
 // Character classes and the decimal readers shared by the store, the parameters and the evaluator.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace oc {
 
@@ -35,6 +37,20 @@ inline unsigned char toUpper(unsigned char c) { return (kTable[c] & Lower) ? c ^
 inline bool isSpace(unsigned char c) { return of(c) & Space; }
 inline bool isDigit(unsigned char c) { return of(c) & Digit; }
 inline bool isLetter(unsigned char c) { return of(c) & (Upper | Lower); }
+inline const char* skipSpace(const char* text) {
+    while (isSpace(static_cast<unsigned char>(*text))) ++text;
+    return text;
+}
+// Compares n bytes with ASCII letters folded.
+inline bool equalNoCase(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (toUpper(static_cast<unsigned char>(a[i])) != toUpper(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+inline bool startsWithNoCase(const char* text, const char* prefix) {
+    const std::size_t n = std::strlen(prefix);
+    return strnlen(text, n) == n && equalNoCase(text, prefix, n);
+}
 }  // namespace CharClass
 
 // Skips white space, an optional sign, then digits while their position in the text is below 10.

@@ -1,6 +1,4 @@
 // Resolution of value texts: a number, a variable name, or an expression (bracketed or plain).
-//
-// OWNER: the expression-evaluator work (src/vars).
 #pragma once
 #include <cstdint>
 

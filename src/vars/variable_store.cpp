@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/report.h"
+#include "vars/value_conversions.h"
 
 namespace oc {
 namespace {
@@ -80,7 +81,7 @@ bool publishValue(const char* name, const void* data, std::uint32_t length, Valu
         word = reinterpret_cast<std::uintptr_t>(data);
         data = nullptr;
     }
-    return writeLocked(name, [&](Hashtable& store) { return store.putValue(name, 0, data, word, length, kind); });
+    return writeLocked(name, [&](Hashtable& store) { return store.putValue(name, data, word, length, kind); });
 }
 
 bool publishIntArray(const char* name, const ArrayBlock<std::int32_t>* block) {
@@ -111,11 +112,11 @@ bool deleteVariableByWord(std::uintptr_t word) {
 
 // Detaching and moving wait for the lock without limit: the writer frees the block right after, and a
 // variable left pointing at freed memory would be worse than a wait.
-// Each reference becomes an inline copy under the same name, in the same slot.
+// Each reference becomes an inline copy of its current values under the same name.
 void detachReferences(const void* block) {
     if (block == nullptr) return;
     ScopedLock lock(variableLock());
-    for (const std::string& name : referencesTo(block)) g_store.copyInto(g_store, name.c_str());
+    for (const std::string& name : referencesTo(block)) copyEntry(g_store.lookup(name.c_str()), g_store);
 }
 
 void retargetReferences(const void* from, const void* to) {
@@ -136,7 +137,7 @@ int writeVariableListing(Hashtable& table, char* out, int size) {
         std::memcpy(out + position, entry.name, static_cast<std::size_t>(nameLength));
         position += static_cast<int>(nameLength);
         out[position++] = ';';
-        position += Hashtable::textOf(entry, 0, out + position, size - position - 1);
+        position += textOf(entry, 0, out + position, size - position - 1);
         out[position++] = '\n';
     }
     out[position] = '\0';

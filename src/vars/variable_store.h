@@ -1,6 +1,4 @@
 // The process-wide variable store, its lock and the publishing helpers modules use.
-//
-// OWNER: the variable-store work (src/vars).
 #pragma once
 #include <cstdint>
 

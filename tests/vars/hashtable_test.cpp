@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -25,13 +25,12 @@ std::string textOf(Hashtable& table, const char* name, int size = 256, int index
 std::string keyName(int i) { return "KEY_" + std::to_string(i); }
 
 TEST(HashtableHashTest, FoldingAndRawHashes) {
-    EXPECT_EQ(Hashtable::hash("abc", 3, 0, true), 0x4407C4C6u);
-    EXPECT_EQ(Hashtable::hash("ABC", 3, 0, true), 0x4407C4C6u);
-    EXPECT_EQ(Hashtable::hash("ABC", 3, 0, false), 0x4407C4C6u);
-    EXPECT_NE(Hashtable::hash("abc", 3, 0, false), 0x4407C4C6u);
-    EXPECT_NE(Hashtable::hash("ABC", 3, 5, true), 0x4407C4C6u);
+    EXPECT_EQ(Hashtable::hash("abc", 3, true), 0x4407C4C6u);
+    EXPECT_EQ(Hashtable::hash("ABC", 3, true), 0x4407C4C6u);
+    EXPECT_EQ(Hashtable::hash("ABC", 3, false), 0x4407C4C6u);
+    EXPECT_NE(Hashtable::hash("abc", 3, false), 0x4407C4C6u);
     // Bytes above 0x7F count as negative numbers: the hash still differs from the positive byte's.
-    EXPECT_NE(Hashtable::hash("\xC1", 1, 0, true), Hashtable::hash("A", 1, 0, true));
+    EXPECT_NE(Hashtable::hash("\xC1", 1, true), Hashtable::hash("A", 1, true));
 }
 
 TEST(HashtableTest, NamesAreCaseInsensitiveAndEmptyNamesNeverStored) {
@@ -80,91 +79,52 @@ TEST(HashtableTest, ReplacingAKeyCountsTowardGrowthBeforeTheLookup) {
     EXPECT_EQ(table.getInt("ONLY"), 2);
 }
 
-// Deletion strategies run while an iteration is in progress.
-enum class Deleting { Current, Following, Scattered };
-
-void checkIterationWithDeletions(int size, Deleting strategy, unsigned seed) {
-    Hashtable table;
-    const auto name = [seed](int i) { return "S" + std::to_string(seed) + "_" + std::to_string(i); };
-    for (int i = 0; i < size; ++i) ASSERT_TRUE(table.putInt(name(i).c_str(), i));
-    std::map<int, int> visits;
-    std::vector<bool> removed(static_cast<std::size_t>(size), false);
-    table.resetIteration();
-    while (const char* key = table.next()) {
-        const int i = table.getInt(key);
-        ++visits[i];
-        int victim = -1;
-        switch (strategy) {
-            case Deleting::Current: victim = i % 2 == 1 ? i : -1; break;
-            case Deleting::Following: victim = i % 2 == 0 && i + 1 < size ? i + 1 : -1; break;
-            case Deleting::Scattered:
-                seed = seed * 1103515245u + 12345u;
-                victim = static_cast<int>((seed >> 8) % static_cast<unsigned>(size));
-                if (victim % 2 == 0) victim = -1;
-                break;
-        }
-        if (victim >= 0 && !removed[victim]) {
-            ASSERT_GE(table.remove(name(victim).c_str()), 0);
-            removed[victim] = true;
-        }
+// Every entry left is found by name and met exactly once by a walk of the slots.
+void expectExactlyTheseEntries(Hashtable& table, const std::vector<std::string>& names) {
+    std::map<std::string, int> visits;
+    for (int slot = table.nextSlot(-1); slot >= 0; slot = table.nextSlot(slot)) ++visits[table.entryAt(slot).name];
+    EXPECT_EQ(visits.size(), names.size());
+    for (const std::string& name : names) {
+        EXPECT_EQ(visits[name], 1) << name;
+        EXPECT_GE(table.find(name.c_str()), 0) << name;
     }
-    int remaining = 0;
-    for (int i = 0; i < size; ++i) {
-        if (removed[i]) {
-            EXPECT_LE(visits[i], 1) << "removed key " << i;
-            EXPECT_EQ(table.find(name(i).c_str()), -1);
-        } else {
-            ++remaining;
-            EXPECT_EQ(visits[i], 1) << "key " << i;
-            EXPECT_EQ(table.getInt(name(i).c_str()), i);
-        }
-    }
-    EXPECT_EQ(table.count(), static_cast<std::uint32_t>(remaining));
+    EXPECT_EQ(table.count(), static_cast<std::uint32_t>(names.size()));
 }
 
 // Small, densely loaded tables over many key sets make probe runs that wrap around the end of the
-// index, where deletion moves entries between the walked and the unwalked part.
-TEST(HashtableIterationTest, DeletionsDuringIterationVisitEveryRemainingEntryOnce) {
+// index, where deletion shifts entries back across it.
+TEST(HashtableTest, DeletionsLeaveEveryRemainingEntryFindable) {
+    enum class Deleting { EveryOther, RandomHalf, RandomHalfBackwards };
     for (int size : {5, 13, 29, 1000})
         for (unsigned seed = 0; seed < (size < 100 ? 300u : 2u); ++seed)
-            for (Deleting strategy : {Deleting::Current, Deleting::Following, Deleting::Scattered}) {
+            for (Deleting strategy : {Deleting::EveryOther, Deleting::RandomHalf, Deleting::RandomHalfBackwards}) {
                 SCOPED_TRACE("size " + std::to_string(size) + " seed " + std::to_string(seed) + " strategy " +
                              std::to_string(int(strategy)));
-                checkIterationWithDeletions(size, strategy, seed);
+                Hashtable table;
+                const auto name = [seed](int i) { return "S" + std::to_string(seed) + "_" + std::to_string(i); };
+                for (int i = 0; i < size; ++i) ASSERT_TRUE(table.putInt(name(i).c_str(), i));
+                std::vector<int> victims;
+                unsigned random = seed;
+                for (int i = 0; i < size; ++i) {
+                    random = random * 1103515245u + 12345u;
+                    if (strategy == Deleting::EveryOther ? i % 2 == 1 : (random >> 8) % 2 == 1) victims.push_back(i);
+                }
+                if (strategy == Deleting::RandomHalfBackwards) std::reverse(victims.begin(), victims.end());
+                std::vector<bool> removed(static_cast<std::size_t>(size), false);
+                for (int victim : victims) {
+                    ASSERT_GE(table.remove(name(victim).c_str()), 0);
+                    removed[static_cast<std::size_t>(victim)] = true;
+                }
+                std::vector<std::string> remaining;
+                for (int i = 0; i < size; ++i) {
+                    if (removed[static_cast<std::size_t>(i)])
+                        EXPECT_EQ(table.find(name(i).c_str()), -1);
+                    else
+                        remaining.push_back(name(i));
+                }
+                expectExactlyTheseEntries(table, remaining);
                 if (HasFailure()) return;
             }
-}
-
-TEST(HashtableIterationTest, InsertionsThatGrowTheIndexDoNotRepeatVisitedEntries) {
-    Hashtable table;
-    for (int i = 0; i < 29; ++i) table.putInt(keyName(i).c_str(), i);
-    std::map<int, int> visits;
-    int added = 0;
-    table.resetIteration();
-    while (const char* key = table.next()) {
-        const int i = table.getInt(key);
-        ++visits[i];
-        if (i < 29) {
-            const int fresh = 1000 + added++;
-            table.putInt(keyName(fresh).c_str(), fresh);
-        }
-    }
-    EXPECT_GT(table.capacity(), 60u);  // the index grew during the walk
-    for (int i = 0; i < 29; ++i) EXPECT_EQ(visits[i], 1) << "key " << i;
-    for (const auto& [value, n] : visits) EXPECT_EQ(n, 1) << "key " << value;
-}
-
-TEST(HashtableTest, LookupsDoNotMoveAnIteration) {
-    Hashtable table;
-    for (int i = 0; i < 20; ++i) table.putInt(keyName(i).c_str(), i);
-    int visited = 0;
-    table.resetIteration();
-    while (table.next() != nullptr) {
-        ++visited;
-        table.find(keyName(19).c_str());
-        table.getInt(keyName(3).c_str());
-    }
-    EXPECT_EQ(visited, 20);
 }
 
 TEST(HashtableTest, RemoveAndRemovePrefix) {
@@ -218,33 +178,6 @@ TEST(HashtableTest, NumbersOverwriteInPlaceOtherReplacementsKeepTheSlot) {
     EXPECT_EQ(table.count(), 3u);
 }
 
-TEST(HashtableTest, IncrementCountsIntegersOnly) {
-    Hashtable table;
-    EXPECT_EQ(table.increment("N"), 1);
-    EXPECT_EQ(table.increment("N"), 2);
-    EXPECT_EQ(table.getInt("N"), 2);
-    table.putText("T", "5");
-    table.increment("T");
-    EXPECT_EQ(textOf(table, "T"), "5");
-    table.putInt("MAX", 2147483647);
-    EXPECT_EQ(table.increment("MAX"), -2147483647 - 1);
-}
-
-TEST(HashtableTest, QualifiersArePartOfTheKey) {
-    Hashtable table;
-    ASSERT_TRUE(table.putValue("K", 7, nullptr, 70, 0, ValueKind::Int));
-    ASSERT_TRUE(table.putValue("K", 0, nullptr, 1, 0, ValueKind::Int));
-    EXPECT_EQ(table.count(), 2u);
-    const int qualified = table.find("K", 0, 7);
-    ASSERT_GE(qualified, 0);
-    EntryView entry = table.entryAt(qualified);
-    EXPECT_STREQ(entry.name, "K");
-    EXPECT_EQ(entry.qualifier, 7u);
-    EXPECT_EQ(entry.word(), 70u);
-    EXPECT_EQ(table.getInt("K"), 1);
-    EXPECT_EQ(table.find("K", 0, 8), -1);
-}
-
 TEST(HashtableTest, ExplicitLengthMatchesWholeNamesOnly) {
     Hashtable table;
     table.putInt("COORDS", 1);
@@ -257,19 +190,13 @@ TEST(HashtableTest, TableReferencesAreCounted) {
     Hashtable table;
     auto* child = new Hashtable;
     child->addReference();  // held by the test
-    ASSERT_TRUE(table.putValue("CHILD", 0, nullptr, reinterpret_cast<std::uintptr_t>(child), 0, ValueKind::TableRef));
+    ASSERT_TRUE(table.putReference("CHILD", child, ValueKind::TableRef));
     EXPECT_EQ(child->referenceCount(), 2u);
-    table.putValue("CHILD", 0, nullptr, reinterpret_cast<std::uintptr_t>(child), 0, ValueKind::TableRef);
+    table.putReference("CHILD", child, ValueKind::TableRef);
     EXPECT_EQ(child->referenceCount(), 2u);  // the same pointer again: raised and released
-    {
-        Hashtable copy;
-        copy.snapshot(table);
-        EXPECT_EQ(child->referenceCount(), 3u);
-    }
-    EXPECT_EQ(child->referenceCount(), 2u);
     table.putInt("CHILD", 0);  // a number of another size replaces the reference
     EXPECT_EQ(child->referenceCount(), 1u);
-    table.putValue("AGAIN", 0, nullptr, reinterpret_cast<std::uintptr_t>(child), 0, ValueKind::TableRef);
+    table.putReference("AGAIN", child, ValueKind::TableRef);
     table.remove("AGAIN");
     EXPECT_EQ(child->referenceCount(), 1u);
     Hashtable::releaseReference(child);  // destroyed here; ASan reports a leak otherwise
@@ -312,10 +239,10 @@ TEST(HashtableTest, CompactionAndGrowthKeepTextArrayPointersRight) {
 TEST(HashtableTest, KeysAndValuesFromTheArenaSurviveItsMoves) {
     Hashtable table;
     for (int i = 0; i < 50; ++i) table.putText(keyName(i).c_str(), keyName(i).c_str());
-    table.resetIteration();
     int rewritten = 0;
-    while (const char* key = table.next()) {
+    for (int slot = table.nextSlot(-1); slot >= 0; slot = table.nextSlot(slot)) {
         // The key lives in the arena that this put compacts or moves.
+        const char* key = table.entryAt(slot).name;
         const std::string name = key;
         const std::string expected = textOf(table, key) + std::string(300, '+');
         ASSERT_TRUE(table.putText(key, expected.c_str()));
@@ -402,64 +329,6 @@ TEST(HashtableTest, ClearKeepsSettingsAndShrinkingCapsSizes) {
     EXPECT_EQ(table.arenaCapacity(), 1048576u);
     EXPECT_TRUE(table.putInt("AGAIN", 2));
     EXPECT_EQ(table.getInt("AGAIN"), 2);
-}
-
-TEST(HashtableTest, SnapshotIsIndependent) {
-    auto source = std::make_unique<Hashtable>();
-    const char* texts[] = {"one", "two"};
-    source->putInt("I", 1);
-    source->putText("T", "text");
-    source->putTextArray("WORDS", texts, 2);
-    Hashtable copy;
-    copy.putInt("OLD", 9);
-    copy.snapshot(*source);
-    EXPECT_EQ(copy.find("OLD"), -1);
-    source->putInt("I", 2);
-    source->remove("T");
-    source.reset();  // the copy must not point into the source's arena
-    EXPECT_EQ(copy.getInt("I"), 1);
-    EXPECT_EQ(textOf(copy, "T"), "text");
-    EXPECT_EQ(textOf(copy, "WORDS"), "one, two");
-    expectTextArrayInPlace(copy, "WORDS");
-    EXPECT_EQ(copy.count(), 3u);
-}
-
-TEST(HashtableTest, CopyIntoMakesInlineCopiesUnderPrefixedNames) {
-    Hashtable source;
-    Hashtable target;
-    struct {
-        std::uint32_t count = 3;
-        std::int32_t values[3] = {7, 8, 9};
-    } block;
-    const char* words[] = {"red", "green"};
-    struct {
-        std::uint32_t count = 2;
-        const char* values[2];
-    } textBlock;
-    textBlock.values[0] = words[0];
-    textBlock.values[1] = words[1];
-    source.putReference("REF", &block, ValueKind::IntArrayRef);
-    source.putReference("TEXTS", &textBlock, ValueKind::TextArrayRef);
-    source.putText("P_NAME", "named");
-    source.putFloat("F", 0.5f);
-
-    EXPECT_TRUE(source.copyInto(target, "REF", "P_"));
-    EXPECT_FALSE(source.copyInto(target, "ABSENT", "P_"));
-    block.values[0] = 100;  // the copy no longer follows the block
-    EXPECT_EQ(target.lookup("P_REF").kind, ValueKind::IntArray);
-    EXPECT_EQ(textOf(target, "P_REF"), "7, 8, 9");
-
-    EXPECT_EQ(source.copyAllInto(target, "P_"), 4);
-    EXPECT_EQ(target.lookup("P_TEXTS").kind, ValueKind::TextArray);
-    EXPECT_EQ(textOf(target, "P_TEXTS"), "red, green");
-    EXPECT_EQ(textOf(target, "P_NAME"), "named");  // already prefixed: not doubled
-    EXPECT_EQ(target.find("P_P_NAME"), -1);
-    EXPECT_FLOAT_EQ(target.getFloat("P_F"), 0.5f);
-    EXPECT_EQ(target.count(), 4u);
-
-    EXPECT_EQ(source.copyAllInto(source, "COPY_"), 4);  // into itself: the copies are not copied again
-    EXPECT_EQ(source.count(), 8u);
-    EXPECT_EQ(textOf(source, "COPY_TEXTS"), "red, green");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "modules/definitions.h"
 #include "vars/parse.h"
 #include "vars/published_array.h"
+#include "vars/value_conversions.h"
 #include "vars/value_text.h"
 #include "vars/variable_store.h"
 
@@ -81,10 +82,11 @@ std::string limitedThreshold(std::string text, const char* emptyDefault) {
     return text;
 }
 
-// The text of a table entry, whatever kind it was stored as.
-std::string entryText(const EntryView& entry) {
+// The text of a table entry as a variable read prints it: floats "%f", booleans "true"/"false",
+// arrays joined by ", "; at most 1023 characters.
+std::string variableFormText(const EntryView& entry) {
     char text[1024];
-    Hashtable::textOf(entry, -1, text, sizeof text);
+    textOf(entry, -1, text, sizeof text);
     return text;
 }
 
@@ -194,7 +196,8 @@ FilterSpec BlobFilterCore::readFilter(Hashtable& group) {
     for (int slot = group.nextSlot(-1); slot >= 0; slot = group.nextSlot(slot)) {
         const EntryView entry = group.entryAt(slot);
         const std::string key = entry.name;
-        if (!isFilterKey(key) && entry.kind != ValueKind::TableRef) filter.parameters.emplace_back(key, entryText(entry));
+        if (!isFilterKey(key) && entry.kind != ValueKind::TableRef)
+            filter.parameters.emplace_back(key, variableFormText(entry));
     }
     return filter;
 }

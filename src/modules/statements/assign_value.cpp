@@ -12,6 +12,7 @@
 #include "modules/statements/time_words.h"
 #include "vars/expression.h"
 #include "vars/parse.h"
+#include "vars/value_conversions.h"
 #include "vars/variable_store.h"
 
 namespace oc::modules {
@@ -47,11 +48,11 @@ void copyVariable(const std::string& source, const std::string& target) {
     const std::uint32_t count = arrayLength(entry);
     if (isIntArray(entry.kind)) {
         std::vector<std::int32_t> values(count);
-        for (std::uint32_t i = 0; i < count; ++i) values[i] = Hashtable::intOf(entry, static_cast<int>(i));
+        for (std::uint32_t i = 0; i < count; ++i) values[i] = intOf(entry, static_cast<int>(i));
         publishValue(target.c_str(), values.data(), count, ValueKind::IntArray);
     } else if (isFloatArray(entry.kind)) {
         std::vector<float> values(count);
-        for (std::uint32_t i = 0; i < count; ++i) values[i] = Hashtable::floatOf(entry, static_cast<int>(i));
+        for (std::uint32_t i = 0; i < count; ++i) values[i] = floatOf(entry, static_cast<int>(i));
         publishValue(target.c_str(), values.data(), count, ValueKind::FloatArray);
     } else if (isTextArray(entry.kind)) {
         std::vector<std::string> texts;
@@ -60,10 +61,10 @@ void copyVariable(const std::string& source, const std::string& target) {
         for (const std::string& text : texts) pointers.push_back(text.c_str());
         publishValue(target.c_str(), pointers.data(), count, ValueKind::TextArray);
     } else if (entry.kind == ValueKind::Int || entry.kind == ValueKind::Bool) {
-        const std::int32_t value = Hashtable::intOf(entry, -1);
+        const std::int32_t value = intOf(entry, -1);
         publishValue(target.c_str(), &value, 1, entry.kind);
     } else if (entry.kind == ValueKind::Float) {
-        publishFloat(target.c_str(), Hashtable::floatOf(entry, -1));
+        publishFloat(target.c_str(), floatOf(entry, -1));
     } else {
         publishText(target.c_str(), elementText(entry, -1).c_str());
     }
@@ -93,12 +94,12 @@ bool isTextArray(ValueKind kind) { return kind == ValueKind::TextArray || kind =
 std::string elementText(const EntryView& entry, int index) {
     char text[256];
     if (isIntArray(entry.kind)) {
-        std::snprintf(text, sizeof text, "%d", Hashtable::intOf(entry, index));
+        std::snprintf(text, sizeof text, "%d", intOf(entry, index));
     } else if (isFloatArray(entry.kind)) {
-        std::snprintf(text, sizeof text, "%5.2f", static_cast<double>(Hashtable::floatOf(entry, index)));
+        std::snprintf(text, sizeof text, "%5.2f", static_cast<double>(floatOf(entry, index)));
     } else {
         std::vector<char> buffer(65536);
-        Hashtable::textOf(entry, index, buffer.data(), static_cast<int>(buffer.size()));
+        textOf(entry, index, buffer.data(), static_cast<int>(buffer.size()));
         return buffer.data();
     }
     return text;

@@ -20,6 +20,7 @@
 #include "modules/definitions.h"
 #include "modules/statements/assign_value.h"
 #include "vars/parse.h"
+#include "vars/value_conversions.h"
 #include "vars/variable_store.h"
 
 namespace oc::modules {
@@ -42,8 +43,8 @@ bool readArray(const std::string& name, ArrayCopy& out) {
     out.name = name;
     for (std::uint32_t i = 0; i < count; ++i) {
         const int index = static_cast<int>(i);
-        if (isIntArray(entry.kind)) out.ints.push_back(Hashtable::intOf(entry, index));
-        if (isFloatArray(entry.kind)) out.floats.push_back(Hashtable::floatOf(entry, index));
+        if (isIntArray(entry.kind)) out.ints.push_back(intOf(entry, index));
+        if (isFloatArray(entry.kind)) out.floats.push_back(floatOf(entry, index));
         if (isTextArray(entry.kind)) out.texts.push_back(elementText(entry, index));
     }
     out.kind = isIntArray(entry.kind)     ? ValueKind::IntArray

@@ -192,7 +192,7 @@ TEST_F(ImageCriteria, TextureWeightsStayWithinZeroAndOne) {
     expectWeights(rate(flat, 79), {1.0, 1.0});
 }
 
-// ---- Criteria whose formulas are ours -----------------------------------------------------------
+// ---- Contrast, gradient, orientation, edge strength and variance --------------------------------
 
 TEST_F(ImageCriteria, ContrastIsTheMeanSquaredGreyStepRelativeToTheBestKeptBlob) {
     Scene scene(12, 3);

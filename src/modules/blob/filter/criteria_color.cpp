@@ -80,7 +80,7 @@ void rateIntensitySimilarToMean(FilterRun& run, FilterSpec&) {
     std::uint64_t sum = 0;
     for (std::uint32_t label : kept) sum += intensity(run.record(label));
     const double mean = static_cast<double>(std::max<std::uint64_t>(1, sum / kept.size()));
-    rateKept(run, [&](const BlobRecord& r) { return similarity(intensity(r), mean); });
+    rateKept(run, [&](const BlobRecord& r) { return similarityOfPositives(intensity(r), mean); });
 }
 
 void rateIntensitySimilarToMedian(FilterRun& run, FilterSpec&) {

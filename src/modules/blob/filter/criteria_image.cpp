@@ -108,9 +108,9 @@ float unitWeight(double weight) { return weight > 0.0 ? static_cast<float>(std::
 // a ÷ b, 0 when b is 0.
 double ratio(double a, double b) { return b != 0.0 ? a / b : 0.0; }
 
-// min(a, b) ÷ max(a, b): 1 when equal (also both 0), towards 0 as they part; 0 when either is
-// negative (or not a number).
-double similarity(double a, double b) {
+// min(a, b) ÷ max(a, b): 1 when equal (so two zeros give 1, unlike similarityOfPositives), towards 0
+// as they part; 0 when either is negative (or not a number).
+double similarityOfNonNegatives(double a, double b) {
     if (!(a >= 0.0 && b >= 0.0)) return 0.0;
     if (a == b) return 1.0;
     return std::min(a, b) / std::max(a, b);
@@ -580,8 +580,8 @@ void rateCenterMeanRatio(FilterRun& run, FilterSpec& filter) {
         }
         const double centre = window / 9.0;
         const double mean = ratio(static_cast<double>(sums[label]), record.area);
-        if (mean == 0.0) return centre == 0.0 ? similarity(1.0, wanted) : 0.0;
-        return similarity(centre / mean, wanted);
+        if (mean == 0.0) return centre == 0.0 ? similarityOfNonNegatives(1.0, wanted) : 0.0;
+        return similarityOfNonNegatives(centre / mean, wanted);
     });
 }
 

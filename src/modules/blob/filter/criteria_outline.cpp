@@ -38,7 +38,7 @@ void rateCircularDeviation(FilterRun& run, FilterSpec&) {
         double sum = 0.0;
         for (const OutlinePoint& p : points) {
             const double d = distance(p.x, p.y, record.centerX, record.centerY);
-            if (d < 2.0 * radius) sum += similarity(d, radius);
+            if (d < 2.0 * radius) sum += similarityOfPositives(d, radius);
         }
         run.setWeight(label, points.empty() ? 0.0f : static_cast<float>(sum / points.size()));
     }
@@ -64,7 +64,7 @@ void rateCircularPerimeter(FilterRun& run, FilterSpec&) {
         for (const OutlinePoint& p : points) mean += cornerDistance(p);
         mean /= static_cast<double>(points.size());
         double sum = 0.0;
-        for (const OutlinePoint& p : points) sum += similarity(cornerDistance(p), mean);
+        for (const OutlinePoint& p : points) sum += similarityOfPositives(cornerDistance(p), mean);
         run.setWeight(label, static_cast<float>(sum / points.size()));
     }
 }

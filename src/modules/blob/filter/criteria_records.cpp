@@ -41,7 +41,7 @@ CriteriaScratch& criteriaScratch() {
     return scratch;
 }
 
-double similarity(double a, double b) {
+double similarityOfPositives(double a, double b) {
     const double low = std::min(a, b);
     const double high = std::max(a, b);
     return low > 0.0 ? low / high : 0.0;

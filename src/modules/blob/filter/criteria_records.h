@@ -44,8 +44,9 @@ void rateKept(FilterRun& run, WeightOf weightOf) {
     for (std::uint32_t label : run.keptBlobs()) run.setWeight(label, static_cast<float>(weightOf(run.record(label))));
 }
 
-// min(a, b) / max(a, b): 1 for equal values, towards 0 as they part; 0 when either is not positive.
-double similarity(double a, double b);
+// min(a, b) / max(a, b): 1 for equal values, towards 0 as they part; 0 when either is not positive
+// (so two zeros give 0; criteria_image.cpp's similarityOfNonNegatives gives 1 for them).
+double similarityOfPositives(double a, double b);
 
 // Rates the kept blobs for which rated(record) holds by value(record) scaled into 0 ... 1 over
 // them: (v - min) / (max - min), or 1 - that with `smallestBest`; all get 1 when max equals min.

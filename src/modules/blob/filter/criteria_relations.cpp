@@ -155,7 +155,7 @@ void rateOverlaps(FilterRun& run, FilterSpec& filter) {
 }
 
 // ---- "Between", "Within", "Around" ----------------------------------------------------------------
-// Our rules (yes/no weights), each comparing the rated blob with the OTHER blobs kept on tab
+// Yes/no weights, each comparing the rated blob with the OTHER blobs kept on tab
 // "object", so that a blob kept there is never rated against itself:
 //   "Between": the blob's centre of gravity lies inside (borders included) the rectangle spanned by
 //              the centres of at least two such blobs.

@@ -181,9 +181,9 @@ double polygonScore(const BlobRecord& record, std::span<const OutlinePoint> poin
             return longest > 0.0 ? shortest / longest : 0.0;
         }
         case PolygonMeasure::Perimeter:
-            return similarity(polygonPerimeter(polygon), outlineLength(points));
+            return similarityOfPositives(polygonPerimeter(polygon), outlineLength(points));
         case PolygonMeasure::Area:
-            return similarity(record.area, polygonArea(polygon) + polygonPerimeter(polygon) * 0.5 + 1.0);
+            return similarityOfPositives(record.area, polygonArea(polygon) + polygonPerimeter(polygon) * 0.5 + 1.0);
         case PolygonMeasure::Deviation: {
             double sum = 0.0;
             for (const OutlinePoint& p : points) {

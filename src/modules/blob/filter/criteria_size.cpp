@@ -38,7 +38,7 @@ void rateAtMost(FilterRun& run, FilterSpec& filter) {
 
 void rateSizeSimilarTo(FilterRun& run, FilterSpec& filter) {
     const double size = filter.number("similar_size");
-    rateKept(run, [&](const BlobRecord& r) { return similarity(r.area, size); });
+    rateKept(run, [&](const BlobRecord& r) { return similarityOfPositives(r.area, size); });
 }
 
 // "Size Similar To Mean": compared with the mean area of the kept blobs (integer division).
@@ -49,7 +49,7 @@ void rateSizeSimilarToMean(FilterRun& run, FilterSpec&) {
     std::uint64_t sum = 0;
     for (std::uint32_t label : kept) sum += run.record(label).area;
     const double mean = static_cast<double>(sum / kept.size());
-    rateKept(run, [&](const BlobRecord& r) { return similarity(r.area, mean); });
+    rateKept(run, [&](const BlobRecord& r) { return similarityOfPositives(r.area, mean); });
 }
 
 // "Size Similar To Median": compared with the area at position n / 2 (from 0) of the kept blobs'
@@ -62,7 +62,7 @@ void rateSizeSimilarToMedian(FilterRun& run, FilterSpec&) {
     const auto middle = areas.begin() + static_cast<std::ptrdiff_t>(areas.size() / 2);
     std::nth_element(areas.begin(), middle, areas.end(), [](const KeyedBlob& a, const KeyedBlob& b) { return a.key < b.key; });
     const double median = middle->key;
-    rateKept(run, [&](const BlobRecord& r) { return similarity(r.area, median); });
+    rateKept(run, [&](const BlobRecord& r) { return similarityOfPositives(r.area, median); });
 }
 
 // "Most Common Size": areas a <= b are close when 100 a / b (integer division) >= threshold x 100.
@@ -123,7 +123,7 @@ void rateShorterThan(FilterRun& run, FilterSpec& filter) {
 void rateAspect(FilterRun& run, FilterSpec& filter) {
     const double ratio = filter.number("ratio");
     rateByBox(run, [&](const BlobRecord& r, double, double) {
-        return similarity((boxWidth(r) + 1.0) / (boxHeight(r) + 1.0), ratio);
+        return similarityOfPositives((boxWidth(r) + 1.0) / (boxHeight(r) + 1.0), ratio);
     });
 }
 
@@ -162,7 +162,7 @@ void rateAreaPerPerimeterSquared(FilterRun& run, FilterSpec&) {
 
 // The side of a square (or of a right triangle's legs) of the blob's area, compared with a quarter
 // of the perimeter (at least 1).
-double quarterPerimeterLikeness(double side, double p) { return similarity(side, std::max(1.0, p * 0.25)); }
+double quarterPerimeterLikeness(double side, double p) { return similarityOfPositives(side, std::max(1.0, p * 0.25)); }
 
 void rateSquareish(FilterRun& run, FilterSpec&) {
     rateByPerimeter(run, [](double a, double p) { return quarterPerimeterLikeness(std::sqrt(a), p); });

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "vars/hashtable.h"
+#include "vars/value_conversions.h"
 
 namespace oc {
 namespace {
@@ -21,8 +21,8 @@ protected:
                  {"T_ONLINE", "online"}, {"T_EXP", "2.5e2"}, {"T_LETTERS", "letters"}, {"T_OFF", "Off"},
                  {"T_ZERO", "0"}, {"T_EMPTY", ""}, {"T_DISABLED", "DISABLED now"}})
             table.putText(name, text);
-        table.putValue("B_TRUE", 0, nullptr, 1, 0, ValueKind::Bool);
-        table.putValue("B_FALSE", 0, nullptr, 0, 0, ValueKind::Bool);
+        table.putValue("B_TRUE", nullptr, 1, 0, ValueKind::Bool);
+        table.putValue("B_FALSE", nullptr, 0, 0, ValueKind::Bool);
         const std::int32_t x[] = {5, 6, 7};
         table.putIntArray("X", x, 3);
         const float fa[] = {1.5f, -2.25f};
@@ -33,8 +33,8 @@ protected:
         table.putReference("REF", &twoValues, ValueKind::IntArrayRef);
         table.putReference("REF_ZERO", &oneZero, ValueKind::IntArrayRef);
         table.putReference("REF_NULL", nullptr, ValueKind::IntArrayRef);
-        table.putValue("BYTES", 0, "ab", 0, 2, ValueKind::Bytes);
-        table.putValue("BYTES_ZERO", 0, "0", 0, 1, ValueKind::Bytes);
+        table.putValue("BYTES", "ab", 0, 2, ValueKind::Bytes);
+        table.putValue("BYTES_ZERO", "0", 0, 1, ValueKind::Bytes);
         table.putInt("Threshold:2", 9);
         const std::int32_t thresholds[] = {1, 2, 3};
         table.putIntArray("Threshold", thresholds, 3);
@@ -160,6 +160,41 @@ TEST_F(ConversionsTest, ReferencedArraysShowTheWritersLatestValues) {
     EXPECT_EQ(table.getInt("REF:1"), 80);
     twoValues.count = 1;
     EXPECT_EQ(text("REF"), "9");
+}
+
+TEST_F(ConversionsTest, CopiesHoldReferencedArraysInlineAndOtherKindsAsTheyAre) {
+    Hashtable target;
+    for (const char* name : {"REF", "TA", "FA", "T_NUM", "F", "B_TRUE", "BYTES"})
+        EXPECT_TRUE(copyEntry(table.lookup(name), target)) << name;
+    EXPECT_FALSE(copyEntry(table.lookup("ABSENT"), target));
+    EXPECT_EQ(target.count(), 7u);
+    twoValues.values[0] = 100;  // the copy no longer follows the writer's block
+    EXPECT_EQ(target.lookup("REF").kind, ValueKind::IntArray);
+    std::vector<char> buffer(64);
+    const auto copied = [&](const char* name) {
+        target.getText(name, buffer.data(), static_cast<int>(buffer.size()));
+        return std::string(buffer.data());
+    };
+    EXPECT_EQ(copied("REF"), "9, 8");
+    EXPECT_EQ(target.lookup("TA").kind, ValueKind::TextArray);
+    EXPECT_EQ(copied("TA"), "10, x, -4.5");
+    EXPECT_EQ(copied("FA"), "1.5000, -2.2500");
+    EXPECT_EQ(copied("T_NUM"), "  42abc");
+    EXPECT_FLOAT_EQ(target.getFloat("F"), 2.75f);
+    EXPECT_EQ(target.lookup("B_TRUE").kind, ValueKind::Bool);
+    EXPECT_TRUE(target.isTrue("BYTES"));
+}
+
+// A writer that frees its block first turns the variable into a copy of itself, in the same table.
+TEST_F(ConversionsTest, AReferenceCopiedOverItselfBecomesItsOwnInlineCopy) {
+    const std::uint32_t count = table.count();
+    ASSERT_TRUE(copyEntry(table.lookup("REF"), table));
+    twoValues.values[1] = 80;
+    EXPECT_EQ(table.count(), count);  // replaced, not added
+    EXPECT_EQ(table.lookup("REF").kind, ValueKind::IntArray);
+    EXPECT_EQ(text("REF"), "9, 8");
+    ASSERT_TRUE(copyEntry(table.lookup("TA"), table));  // texts read from the arena they are copied into
+    EXPECT_EQ(text("TA"), "10, x, -4.5");
 }
 
 }  // namespace
