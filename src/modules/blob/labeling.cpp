@@ -4,13 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
-// Byte shuffles (SSSE3) are chosen at run time, so the library still runs on any x86-64.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define OC_SSSE3_DISPATCH 1
-#include <immintrin.h>
-#else
-#define OC_SSSE3_DISPATCH 0
-#endif
+#include "modules/blob/labeling_ssse3.h"
+#include "platform/cpu_features.h"
 
 namespace oc::blob {
 
@@ -74,26 +69,10 @@ void fillKeysFrom(const unsigned char* pixels, std::size_t from, std::size_t cou
     if (i < count) keys[i] = colorKey(pixels + 3 * i);
 }
 
-#if OC_SSSE3_DISPATCH
-// Four keys per 16-byte load: one byte shuffle puts bytes 2, 1, 0 of each pixel into a word.
-// Returns the first pixel left for the plain loop.
-__attribute__((target("ssse3"))) std::size_t fillKeysSsse3(const unsigned char* pixels, std::size_t count,
-                                                            std::uint32_t* keys) {
-    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
-    std::size_t i = 0;
-    for (; 3 * i + 16 <= 3 * count; i += 4) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 3 * i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(keys + i), _mm_shuffle_epi8(bytes, order));
-    }
-    return i;
-}
-#endif
-
 void fillKeys(const unsigned char* pixels, std::size_t count, std::uint32_t* keys) {
     std::size_t from = 0;
-#if OC_SSSE3_DISPATCH
-    static const bool ssse3 = __builtin_cpu_supports("ssse3");
-    if (ssse3) from = fillKeysSsse3(pixels, count, keys);
+#if OCULANE_X86_KERNELS
+    if (canUse(InstructionSet::kSsse3)) from = fillKeysSsse3(pixels, count, keys);
 #endif
     fillKeysFrom(pixels, from, count, keys);
 }

@@ -13,6 +13,7 @@
 #include "modules/blob/filter/region_measures.h"
 #include "filter_rating.h"
 #include "modules/blob/module_runner.h"
+#include "modules/fast_and_plain.h"
 
 namespace oc::testing {
 namespace {
@@ -375,7 +376,10 @@ std::vector<std::uint32_t> plainDistances(const FilterRun& run) {
     return distances;
 }
 
-TEST(BlobFilterThickness, ChamferPassesAgreeWithThePlainDistancesOnRandomImages) {
+using BlobFilterThicknessOnBothPaths = OnFastAndPlainPaths;
+INSTANTIATE_TEST_SUITE_P(Paths, BlobFilterThicknessOnBothPaths, ::testing::Bool(), pathName);
+
+TEST_P(BlobFilterThicknessOnBothPaths, ChamferPassesAgreeWithThePlainDistancesOnRandomImages) {
     std::mt19937 random(5);
     for (int round = 0; round < 20; ++round) {
         const int w = 8 + static_cast<int>(random() % 24), h = 8 + static_cast<int>(random() % 16);
@@ -547,10 +551,13 @@ PlainContacts plainContacts(const FilterRun& run, const std::vector<std::uint8_t
     return contacts;
 }
 
+using BlobFilterNeighboursOnBothPaths = OnFastAndPlainPaths;
+INSTANTIATE_TEST_SUITE_P(Paths, BlobFilterNeighboursOnBothPaths, ::testing::Bool(), pathName);
+
 // Random pictures: rectangles, or noise of white, grey and black pixels (many small blobs meeting
 // at equal distances). Some blobs are dropped from the tab; zones grow from the rest, or from every
 // blob when tab 0 (which keeps them all) is added.
-TEST(BlobFilterNeighbours, ContactsAgreeWithThePlainPassesOnRandomImages) {
+TEST_P(BlobFilterNeighboursOnBothPaths, ContactsAgreeWithThePlainPassesOnRandomImages) {
     std::mt19937 random(11);
     for (int round = 0; round < 40; ++round) {
         const int w = 5 + static_cast<int>(random() % 40), h = 5 + static_cast<int>(random() % 24);

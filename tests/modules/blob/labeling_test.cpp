@@ -5,6 +5,7 @@
 
 #include "modules/blob/labeling.h"
 #include "modules/blob/module_runner.h"
+#include "modules/fast_and_plain.h"
 
 namespace oc::testing {
 namespace {
@@ -92,9 +93,12 @@ std::uint32_t plainScan(const std::vector<std::uint32_t>& keys, std::vector<std:
     return next;
 }
 
+using LabelBlobsOnBothPaths = OnFastAndPlainPaths;
+INSTANTIATE_TEST_SUITE_P(Paths, LabelBlobsOnBothPaths, ::testing::Bool(), pathName);
+
 // Random images of a few colours at several densities (long runs of background and of one colour
 // among them), some with too few labels.
-TEST(LabelBlobs, FastScanGivesThePlainScansLabelsOnRandomImages) {
+TEST_P(LabelBlobsOnBothPaths, FastScanGivesThePlainScansLabelsOnRandomImages) {
     std::mt19937 random(7);
     struct Case {
         int width, height, colours, densityPercent;

@@ -4,6 +4,7 @@
 
 #include "modules/blob/labeling.h"
 #include "modules/blob/module_runner.h"
+#include "modules/fast_and_plain.h"
 
 namespace oc::testing {
 namespace {
@@ -52,9 +53,15 @@ TEST_F(ThresholdTest, BandIsCompared_InSumUnitsOrAsSaturation) {
     }
 }
 
+class ThresholdOnBothPaths : public OnFastAndPlainPaths {
+protected:
+    ModuleRunner threshold{modules::ThresholdCoreDefinition, "Threshold"};
+};
+INSTANTIATE_TEST_SUITE_P(Paths, ThresholdOnBothPaths, ::testing::Bool(), pathName);
+
 // Images long enough for the 16-pixel path, with lengths that leave a remainder for the plain one,
 // in every result type.
-TEST_F(ThresholdTest, EveryPixelOfRandomImagesFollowsTheBand) {
+TEST_P(ThresholdOnBothPaths, EveryPixelOfRandomImagesFollowsTheBand) {
     std::mt19937 random(9);
     struct Case {
         int width, height, start, end, channel;

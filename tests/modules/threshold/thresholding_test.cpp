@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "modules/fast_and_plain.h"
 #include "modules/threshold/thresholding.h"
 
 namespace oc::testing {
@@ -54,8 +55,11 @@ TEST(LinkWeakPixels, WeakSetsTouchingStrongPixelsEndWithRootOne) {
     }
 }
 
+using PixelSumsOnBothPaths = OnFastAndPlainPaths;
+INSTANTIATE_TEST_SUITE_P(Paths, PixelSumsOnBothPaths, ::testing::Bool(), pathName);
+
 // Pixel counts that leave a remainder after the 16-pixel blocks, and the extreme sums.
-TEST(PixelSums, CountsAndGreyValuesFollowTheSumOfTheThreeBytes) {
+TEST_P(PixelSumsOnBothPaths, CountsAndGreyValuesFollowTheSumOfTheThreeBytes) {
     std::mt19937 random(6);
     for (std::size_t pixels : {1, 15, 16, 17, 40, 1001}) {
         std::vector<unsigned char> image(pixels * 3);
