@@ -1,8 +1,8 @@
 #include "platform/cpu_features.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
+
+#include "platform/system.h"
 
 namespace oc {
 namespace {
@@ -14,8 +14,7 @@ struct Features {
 
 Features detectFeatures() {
     Features features;
-    const char* plain = std::getenv("OCULANE_PLAIN");
-    if (plain != nullptr && std::strcmp(plain, "1") == 0) return features;
+    if (environmentFlag("OCULANE_PLAIN")) return features;
 #if OCULANE_X86_KERNELS
     __builtin_cpu_init();  // the answers are right even when first asked during static initialisation
     features.ssse3 = __builtin_cpu_supports("ssse3");

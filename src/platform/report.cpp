@@ -3,20 +3,16 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <mutex>
+
+#include "platform/system.h"
 
 namespace oc {
 namespace {
 
 ErrorVariableWriter g_errorWriter = nullptr;
 std::mutex g_fileMutex;
-
-bool environmentFlag(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
 
 void appendLine(const char* path, const char* message) {
     std::lock_guard<std::mutex> guard(g_fileMutex);

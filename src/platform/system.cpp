@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace oc {
@@ -30,6 +31,11 @@ int processorCount() {
     unsigned count = std::thread::hardware_concurrency();
     if (count == 0) return 2;
     return count > 32 ? 32 : static_cast<int>(count);
+}
+
+bool environmentFlag(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
 std::string installDirectory() {

@@ -8,6 +8,9 @@ namespace oc {
 // Threads for the worker pool: the hardware's count, 2 when unknown, at most 32.
 int processorCount();
 
+// True when the environment variable `name` is set to exactly "1" (OCULANE_QUIET, OCULANE_PLAIN, ...).
+bool environmentFlag(const char* name);
+
 // The installation directory: OCULANE_HOME when set, else the empty text.
 std::string installDirectory();
 
