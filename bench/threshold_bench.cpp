@@ -21,7 +21,7 @@ constexpr int kHeight = 1080;
 constexpr std::size_t kBytes = static_cast<std::size_t>(kWidth) * kHeight * 3;
 
 // Gradients with noise, so that every band and window sees varied values.
-std::vector<unsigned char> colourFrame() {
+std::vector<unsigned char> colorFrame() {
     std::vector<unsigned char> frame(kBytes);
     std::mt19937 random(5);
     for (int y = 0; y < kHeight; ++y) {
@@ -38,7 +38,7 @@ std::vector<unsigned char> colourFrame() {
 // Runs a module in place on a fresh copy of the frame each time; the copy is timed outside.
 void runModule(benchmark::State& state, const oc::ModuleDefinition& definition, const char* name,
                const std::vector<std::pair<const char*, const char*>>& settings) {
-    const std::vector<unsigned char> frame = colourFrame();
+    const std::vector<unsigned char> frame = colorFrame();
     std::vector<unsigned char> image(kBytes), spare(kBytes);
     std::vector<std::uint32_t> wide(kBytes);
     std::unique_ptr<oc::ModuleCore> module(definition.create());
@@ -81,7 +81,7 @@ BENCHMARK(BM_AdaptiveThreshold15)->Unit(benchmark::kMillisecond);
 // thread as our modules run.
 template <class Operation>
 void runOpenCv(benchmark::State& state, Operation operation) {
-    std::vector<unsigned char> frame = colourFrame();
+    std::vector<unsigned char> frame = colorFrame();
     const cv::Mat input(kHeight, kWidth, CV_8UC3, frame.data());
     cv::Mat gray, mask;
     cv::setNumThreads(1);
@@ -91,10 +91,10 @@ void runOpenCv(benchmark::State& state, Operation operation) {
     }
 }
 
-void BM_OpenCvThresholdColourFrame(benchmark::State& state) {
+void BM_OpenCvThresholdColorFrame(benchmark::State& state) {
     runOpenCv(state, [](const cv::Mat& in, cv::Mat&, cv::Mat& mask) { cv::threshold(in, mask, 100, 255, cv::THRESH_BINARY); });
 }
-BENCHMARK(BM_OpenCvThresholdColourFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCvThresholdColorFrame)->Unit(benchmark::kMillisecond);
 
 void BM_OpenCvGrayThreshold(benchmark::State& state) {
     runOpenCv(state, [](const cv::Mat& in, cv::Mat& gray, cv::Mat& mask) {

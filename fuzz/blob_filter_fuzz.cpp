@@ -37,8 +37,8 @@ const char* const kValues[] = {"-5",    "0",      "1",      "2",        "3",    
                                "Source", "255",   "65535",  "2147483647", "-2147483648", "c", "cp", "o-1"};
 
 // Colours that pixels are drawn in: black, white, grey and two colours, so blobs of several kinds form.
-const unsigned char kColours[][3] = {{0, 0, 0}, {255, 255, 255}, {128, 128, 128}, {10, 200, 60}, {200, 30, 90}};
-constexpr int kColourCount = sizeof kColours / sizeof kColours[0];
+const unsigned char kColors[][3] = {{0, 0, 0}, {255, 255, 255}, {128, 128, 128}, {10, 200, 60}, {200, 30, 90}};
+constexpr int kColorCount = sizeof kColors / sizeof kColors[0];
 
 std::string pickValue(FuzzedDataProvider& input) {
     switch (input.ConsumeIntegralInRange(0, 3)) {
@@ -106,10 +106,10 @@ std::vector<unsigned char> decodeImage(FuzzedDataProvider& input, int width, int
     const std::size_t pixels = static_cast<std::size_t>(width) * height;
     while (pixel < pixels && input.remaining_bytes() > 0) {
         const std::uint8_t code = input.ConsumeIntegral<std::uint8_t>();
-        const unsigned char* colour = kColours[(code & 7) % kColourCount];
+        const unsigned char* color = kColors[(code & 7) % kColorCount];
         const std::size_t run = 1 + (code >> 3);
         for (std::size_t i = 0; i < run && pixel < pixels; ++i, ++pixel) {
-            for (int c = 0; c < 3; ++c) image[3 * pixel + c] = colour[c];
+            for (int c = 0; c < 3; ++c) image[3 * pixel + c] = color[c];
         }
     }
     return image;
@@ -153,8 +153,8 @@ void checkResults(const std::vector<unsigned char>& image, int width, int height
     const int kept = store.getInt("BLOB_COUNT");
     if (kept < 0 || kept > found) __builtin_trap();
     if (store.contains("BLOBS")) {
-        static std::vector<float> centres(2 * kMaxSide * kMaxSide + 2);
-        const int values = store.getFloatArray("BLOBS", centres.data(), static_cast<int>(centres.size()));
+        static std::vector<float> centers(2 * kMaxSide * kMaxSide + 2);
+        const int values = store.getFloatArray("BLOBS", centers.data(), static_cast<int>(centers.size()));
         if (values != 2 * kept) __builtin_trap();
     }
     // Images of fewer than three rows or columns hold no blob and are left as they are.

@@ -118,20 +118,20 @@ int sixteenBitSamples(FREE_IMAGE_TYPE type) {
 
 SampleStatistics sampleStatistics(FIBITMAP* bitmap, int samples) {
     const unsigned width = FreeImage_GetWidth(bitmap), height = FreeImage_GetHeight(bitmap);
-    const int colourSamples = std::min(samples, 3);
+    const int colorSamples = std::min(samples, 3);
     SampleStatistics stats;
     double sum = 0.0;
     for (unsigned y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const unsigned char*>(FreeImage_GetScanLine(bitmap, static_cast<int>(y)));
         for (unsigned x = 0; x < width; ++x)
-            for (int s = 0; s < colourSamples; ++s) {
+            for (int s = 0; s < colorSamples; ++s) {
                 std::uint16_t v;
                 std::memcpy(&v, row + (x * samples + s) * 2, 2);
                 stats.max = std::max<std::uint32_t>(stats.max, v);
                 sum += v;
             }
     }
-    const double count = double(width) * height * colourSamples;
+    const double count = double(width) * height * colorSamples;
     stats.mean = count > 0 ? sum / count : 0.0;
     stats.bits = significantBits(stats.max);
     return stats;
@@ -158,8 +158,8 @@ void reduceSixteenBit(FIBITMAP* bitmap, int samples, LargeBitMode mode, std::vec
             std::uint16_t rgb[3];
             for (int c = 0; c < 3; ++c) std::memcpy(&rgb[c], row + (x * samples + std::min(c, samples - 1)) * 2, 2);
             if (ramp != 0) {
-                const std::uint32_t grey = (std::uint32_t{rgb[0]} + rgb[1] + rgb[2]) / 3;
-                const int position = stats.max ? static_cast<int>(std::uint64_t{grey} * 4094 / stats.max) : 0;
+                const std::uint32_t gray = (std::uint32_t{rgb[0]} + rgb[1] + rgb[2]) / 3;
+                const int position = stats.max ? static_cast<int>(std::uint64_t{gray} * 4094 / stats.max) : 0;
                 pseudoColor(ramp, position, target);
             } else {
                 target[0] = reduceSample(rgb[2], mode, stats);

@@ -31,20 +31,20 @@ protected:
 };
 
 TEST_F(ImagesTest, MarkedImagesRoundTripWithAnyCaseOfTheName) {
-    const Pixels colour = pattern(4 * 3 * 3, 1);
-    oc_setMarkedImage("Api Colour", colour.data(), 4, 3);
-    Pixels buffer(colour.size() + 5, 0xAB);
+    const Pixels color = pattern(4 * 3 * 3, 1);
+    oc_setMarkedImage("Api Colour", color.data(), 4, 3);
+    Pixels buffer(color.size() + 5, 0xAB);
     int width = 0, height = 0;
 
     ASSERT_TRUE(oc_getMarkedImage("API COLOUR", buffer.data(), &width, &height, static_cast<int>(buffer.size())));
 
     EXPECT_EQ(width, 4);
     EXPECT_EQ(height, 3);
-    EXPECT_EQ(Pixels(buffer.begin(), buffer.begin() + colour.size()), colour);
-    EXPECT_EQ(buffer[colour.size()], 0xAB);  // nothing written beyond the image
+    EXPECT_EQ(Pixels(buffer.begin(), buffer.begin() + color.size()), color);
+    EXPECT_EQ(buffer[color.size()], 0xAB);  // nothing written beyond the image
 }
 
-TEST_F(ImagesTest, GrayMarkedImagesAreStoredAsColour) {
+TEST_F(ImagesTest, GrayMarkedImagesAreStoredAsColor) {
     const Pixels gray = pattern(5 * 2, 2);
     oc_setGrayMarkedImage("api gray", gray.data(), 5, 2);
     Pixels buffer(30);
@@ -70,9 +70,9 @@ TEST_F(ImagesTest, ANameIsReplacedByAnImageOfAnySize) {
 }
 
 TEST_F(ImagesTest, GetMarkedImageReportsUnknownNamesAndSmallBuffers) {
-    const Pixels colour = pattern(3 * 2 * 3, 5);
-    oc_setMarkedImage("api small", colour.data(), 3, 2);
-    Pixels buffer(colour.size(), 0);
+    const Pixels color = pattern(3 * 2 * 3, 5);
+    oc_setMarkedImage("api small", color.data(), 3, 2);
+    Pixels buffer(color.size(), 0);
     int width = -1, height = -1;
 
     EXPECT_FALSE(oc_getMarkedImage("api never stored", buffer.data(), &width, &height, 100));
@@ -83,22 +83,22 @@ TEST_F(ImagesTest, GetMarkedImageReportsUnknownNamesAndSmallBuffers) {
     EXPECT_FALSE(oc_getMarkedImage("api small", buffer.data(), &width, &height, 17));
     EXPECT_EQ(width, 3);
     EXPECT_EQ(height, 2);
-    EXPECT_EQ(buffer, Pixels(colour.size(), 0));
+    EXPECT_EQ(buffer, Pixels(color.size(), 0));
     EXPECT_FALSE(oc_getMarkedImage("api small", buffer.data(), &width, &height, -5));
     EXPECT_FALSE(oc_getMarkedImage("api small", nullptr, &width, &height, 100));
     EXPECT_TRUE(oc_getMarkedImage("api small", buffer.data(), nullptr, nullptr, 18));
-    EXPECT_EQ(buffer, colour);
+    EXPECT_EQ(buffer, color);
 }
 
 TEST_F(ImagesTest, BadStoreRequestsKeepThePreviousImage) {
-    const Pixels colour = pattern(2 * 2 * 3, 6);
-    oc_setMarkedImage("api kept", colour.data(), 2, 2);
+    const Pixels color = pattern(2 * 2 * 3, 6);
+    oc_setMarkedImage("api kept", color.data(), 2, 2);
     struct Case {
         const unsigned char* image;
         int width, height;
     };
-    const Case cases[] = {{nullptr, 2, 2}, {colour.data(), 0, 2}, {colour.data(), 2, -1},
-                          {colour.data(), 40000, 40000}, {colour.data(), INT_MAX, 2}};
+    const Case cases[] = {{nullptr, 2, 2}, {color.data(), 0, 2}, {color.data(), 2, -1},
+                          {color.data(), 40000, 40000}, {color.data(), INT_MAX, 2}};
     for (const Case& c : cases) {
         oc_setVariable("SYSTEM_ERROR", "");
         oc_setMarkedImage("api kept", c.image, c.width, c.height);
@@ -108,13 +108,13 @@ TEST_F(ImagesTest, BadStoreRequestsKeepThePreviousImage) {
         int width = 0, height = 0;
         ASSERT_TRUE(oc_getMarkedImage("api kept", buffer.data(), &width, &height, 12));
         EXPECT_EQ(width, 2);
-        EXPECT_EQ(buffer, colour);
+        EXPECT_EQ(buffer, color);
     }
     // Without a name nothing is stored, and nothing is reported.
     oc_setVariable("SYSTEM_ERROR", "");
-    oc_setMarkedImage(nullptr, colour.data(), 2, 2);
-    oc_setMarkedImage("", colour.data(), 2, 2);
-    oc_setGrayMarkedImage("", colour.data(), 2, 2);
+    oc_setMarkedImage(nullptr, color.data(), 2, 2);
+    oc_setMarkedImage("", color.data(), 2, 2);
+    oc_setGrayMarkedImage("", color.data(), 2, 2);
     EXPECT_TRUE(systemError().empty());
     int width = 0, height = 0;
     Pixels buffer(12);

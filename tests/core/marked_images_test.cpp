@@ -7,9 +7,9 @@ namespace {
 
 using MarkedImageStoreTest = FrameTest;
 
-TEST_F(MarkedImageStoreTest, PutWritesColourGrayOrZeroPixels) {
+TEST_F(MarkedImageStoreTest, PutWritesColorGrayOrZeroPixels) {
     MarkedImageStore& store = markedImageStore();
-    const Pixels colour = patternImage(3, 2);
+    const Pixels color = patternImage(3, 2);
     const Pixels gray = patternImage(3, 2, 7, 1);
     Pixels tripled;
     for (unsigned char value : gray) tripled.insert(tripled.end(), {value, value, value});
@@ -20,7 +20,7 @@ TEST_F(MarkedImageStoreTest, PutWritesColourGrayOrZeroPixels) {
         Pixels expected;
     };
     const Case cases[] = {
-        {"store colour", colour.data(), 3, colour},
+        {"store colour", color.data(), 3, color},
         {"store gray", gray.data(), 1, tripled},
         {"store zero", nullptr, 3, Pixels(18, 0)},
     };

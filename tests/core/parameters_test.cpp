@@ -71,7 +71,7 @@ TEST(ColorText, ReadsEveryForm) {
     EXPECT_EQ(parseColor(nullptr), Color{});
 }
 
-TEST(ColorText, IndexTableNamesReadBackAsTheirColours) {
+TEST(ColorText, IndexTableNamesReadBackAsTheirColors) {
     EXPECT_EQ(colorIndexName(0), std::string());
     EXPECT_EQ(colorIndexName(12), std::string());
     EXPECT_FALSE(colorOfIndex(0).valid);

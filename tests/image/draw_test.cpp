@@ -41,7 +41,7 @@ TEST(DrawLine, IncludesBothEndPointsAndStaysInItsBox) {
     }
 }
 
-TEST(DrawLine, WritesTheColourInBlueGreenRedOrder) {
+TEST(DrawLine, WritesTheColorInBlueGreenRedOrder) {
     TestImage image(4, 4);
     drawLine(image.canvas(), 1, 1, 1, 1, 1, Color{10, 20, 30, true});
     EXPECT_EQ(image.pixel(1, 1)[0], 30);

@@ -79,7 +79,7 @@ std::string picture(const TestImage& image) {
     return out;
 }
 
-TEST(Font, TextIsDrawnUprightWithPaletteScaledColour) {
+TEST(Font, TextIsDrawnUprightWithPaletteScaledColor) {
     const Font font = fixtureFont();
     TestImage image(12, 6);
     const int end = drawText(&font, "A\xE9" "b", 1, 0, 1, test::kRed, image.canvas());

@@ -45,7 +45,7 @@ void writeFile(const std::string& path, const Bytes& bytes) {
 }
 
 // A smooth colour image whose three channels differ, so swapped channels or flipped rows show.
-Bytes colourImage(int width, int height) {
+Bytes colorImage(int width, int height) {
     Bytes image(std::size_t(width) * height * 3);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -57,7 +57,7 @@ Bytes colourImage(int width, int height) {
     return image;
 }
 
-Bytes greyImage(int width, int height) {
+Bytes grayImage(int width, int height) {
     Bytes image(std::size_t(width) * height * 3);
     for (std::size_t p = 0; p < image.size(); p += 3) image[p] = image[p + 1] = image[p + 2] = static_cast<unsigned char>(p * 5 % 256);
     return image;
@@ -78,7 +78,7 @@ std::string variableText(const char* name) {
 TEST_F(ImageFileTest, RoundTripsThroughEveryWritableFormat) {
     struct Case {
         const char* name;
-        bool grey;
+        bool gray;
         int tolerance;
     };
     const Case cases[] = {
@@ -88,7 +88,7 @@ TEST_F(ImageFileTest, RoundTripsThroughEveryWritableFormat) {
     const int width = 13, height = 7;  // an odd width, so rows with padding in the files show
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes image = c.grey ? greyImage(width, height) : colourImage(width, height);
+        const Bytes image = c.gray ? grayImage(width, height) : colorImage(width, height);
         ASSERT_TRUE(saveImageFile(path(c.name), image.data(), width, height));
         ImageFile file;
         ASSERT_EQ(file.load(path(c.name)), kLoadDone);
@@ -99,7 +99,7 @@ TEST_F(ImageFileTest, RoundTripsThroughEveryWritableFormat) {
 }
 
 TEST_F(ImageFileTest, TiffCompressionsAndJpegQualitiesAllWrite) {
-    const Bytes image = colourImage(16, 8);
+    const Bytes image = colorImage(16, 8);
     for (int compression = 1; compression <= 8; ++compression) {
         SCOPED_TRACE(compression);
         EXPECT_TRUE(saveImageFile(path("c.tif"), image.data(), 16, 8, {3, compression}));
@@ -124,8 +124,8 @@ TEST_F(ImageFileTest, PpmWriterWritesHeaderAndBufferBytes) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
 
     ASSERT_TRUE(writePgm(path("two.pgm"), image.data(), 2, 1, 3));
-    const Bytes grey = readFile(path("two.pgm"));
-    EXPECT_EQ(std::string(grey.begin(), grey.end()), std::string("P5\n2 1\n255\n") + "\x01\x04");
+    const Bytes gray = readFile(path("two.pgm"));
+    EXPECT_EQ(std::string(gray.begin(), gray.end()), std::string("P5\n2 1\n255\n") + "\x01\x04");
 }
 
 TEST_F(ImageFileTest, SavedPpmIsTopDownRgb) {
@@ -162,7 +162,7 @@ TEST(ImageFormat, SignaturesWithFallbacks) {
 }
 
 TEST_F(ImageFileTest, FileWithoutExtensionIsReadBySignature) {
-    const Bytes image = colourImage(5, 4);
+    const Bytes image = colorImage(5, 4);
     ASSERT_TRUE(saveImageFile(path("p.png"), image.data(), 5, 4));
     fs::rename(path("p.png"), path("picture"));
     ImageFile file;
@@ -171,7 +171,7 @@ TEST_F(ImageFileTest, FileWithoutExtensionIsReadBySignature) {
 }
 
 TEST_F(ImageFileTest, BrokenAndUnknownFilesFailCleanly) {
-    const Bytes image = colourImage(40, 30);
+    const Bytes image = colorImage(40, 30);
     ASSERT_TRUE(saveImageFile(path("whole.png"), image.data(), 40, 30));
     Bytes truncated = readFile(path("whole.png"));
     truncated.resize(truncated.size() / 2);
@@ -267,7 +267,7 @@ Bytes jpegWithExif(const Bytes& jpeg, const std::string& make, const std::string
 }
 
 TEST_F(ImageFileTest, ExifTagsBecomeVariablesAndOldOnesGo) {
-    const Bytes image = colourImage(8, 8);
+    const Bytes image = colorImage(8, 8);
     ASSERT_TRUE(saveImageFile(path("plain.jpg"), image.data(), 8, 8));
     const Bytes jpeg = readFile(path("plain.jpg"));
     writeFile(path("first.jpg"), jpegWithExif(jpeg, "Oculane Optics", "Model Seven"));
@@ -284,7 +284,7 @@ TEST_F(ImageFileTest, ExifTagsBecomeVariablesAndOldOnesGo) {
 }
 
 TEST_F(ImageFileTest, DamagedExifBlocksAreSkippedAndTheImageStillLoads) {
-    const Bytes image = colourImage(8, 8);
+    const Bytes image = colorImage(8, 8);
     ASSERT_TRUE(saveImageFile(path("plain.jpg"), image.data(), 8, 8));
     const Bytes sound = jpegWithExif(readFile(path("plain.jpg")), "Damaged Maker", "");
     const std::size_t tiff = 2 + 4 + 6;  // start marker, segment marker and length, "Exif\0\0"
@@ -315,7 +315,7 @@ TEST_F(ImageFileTest, DamagedExifBlocksAreSkippedAndTheImageStillLoads) {
 }
 
 TEST_F(ImageFileTest, ExifBlocksTheMarkerWalkCannotReachAreSkippedToo) {
-    const Bytes image = colourImage(8, 8);
+    const Bytes image = colorImage(8, 8);
     ASSERT_TRUE(saveImageFile(path("plain.jpg"), image.data(), 8, 8));
     Bytes hidden = jpegWithExif(readFile(path("plain.jpg")), "Hidden Maker", "");
     // A segment claiming to run past the end stops the walk before the Exif block.
@@ -413,7 +413,7 @@ TEST_F(ImageFileTest, PagesOfAMultiPageFileByNumber) {
 }
 
 TEST_F(ImageFileTest, UnknownExtensionAndUnwritablePathAreRefused) {
-    const Bytes image = colourImage(4, 4);
+    const Bytes image = colorImage(4, 4);
     EXPECT_FALSE(saveImageFile(path("a.xyz"), image.data(), 4, 4));
     EXPECT_FALSE(saveImageFile(path("none"), image.data(), 4, 4));
     EXPECT_FALSE(saveImageFile(path("no/such/dir/a.png"), image.data(), 4, 4));

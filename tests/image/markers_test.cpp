@@ -99,7 +99,7 @@ TEST(Indicator, SizeIndexRule) {
     EXPECT_GT(indicatorSize(INT_MAX), 0);
 }
 
-TEST(Indicator, DrawsIndexedColourShapeAndSize) {
+TEST(Indicator, DrawsIndexedColorShapeAndSize) {
     TestImage image(41, 41);
     indicator(6, 16, kMarkerFilledSquare, 20, 20, const_cast<unsigned char*>(image.pixel(0, 0)), 41, 41);
     EXPECT_TRUE(image.isSet(0, 0));    // size 20 reaches the corner

@@ -39,10 +39,10 @@ private:
 };
 
 // A binary Netpbm image of one grey level: P5 (grey) or P6 (colour).
-inline std::string netpbmImage(int width, int height, unsigned char level, bool colour) {
+inline std::string netpbmImage(int width, int height, unsigned char level, bool color) {
     const std::string header =
-        std::string(colour ? "P6" : "P5") + "\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
-    return header + std::string(static_cast<std::size_t>(width) * height * (colour ? 3 : 1), static_cast<char>(level));
+        std::string(color ? "P6" : "P5") + "\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    return header + std::string(static_cast<std::size_t>(width) * height * (color ? 3 : 1), static_cast<char>(level));
 }
 
 }  // namespace host_test

@@ -38,7 +38,7 @@ using blob::kMaxFiltersPerTab;
 using blob::kMaxResults;
 
 constexpr int kMaxWeightArrays = 64;
-constexpr std::size_t kPaletteColours = 8192;
+constexpr std::size_t kPaletteColors = 8192;
 constexpr std::size_t kMaxThresholdText = 63;
 
 constexpr const char* kUpgradeWarning =
@@ -53,7 +53,7 @@ constexpr const char* kTooManyFilters = "Blob_Filter keeps the first 64 filters 
 // The one palette of label colours every blob filter shares, built on first use.
 const std::vector<unsigned char>& labelPalette() {
     static const std::vector<unsigned char> palette = [] {
-        std::vector<unsigned char> table(kPaletteColours * 3);
+        std::vector<unsigned char> table(kPaletteColors * 3);
         blob::buildLabelPalette(table.data(), table.size());
         return table;
     }();
@@ -342,20 +342,20 @@ void BlobFilterCore::paint() {
         while (i < pixels && labels[i] == label) ++i;
         if (label == 0) continue;  // background and erased blobs are black already
         blob::BlobRecord& record = run_->record(label);
-        unsigned char colour[3] = {0, 0, 0};
+        unsigned char color[3] = {0, 0, 0};
         if (record.kept[0] != 0) {
             switch (showMode_) {
-                case 1: colour[0] = colour[1] = colour[2] = grayOfWeight(record.weight[0], largest); break;
+                case 1: color[0] = color[1] = color[2] = grayOfWeight(record.weight[0], largest); break;
                 case 2:
                     // Slots in the order the scan meets the kept blobs; slot 0 means none yet.
-                    if (record.colorSlot == 0) record.colorSlot = static_cast<std::uint16_t>(nextSlot++ % kPaletteColours + 1);
-                    std::copy_n(palette.data() + 3 * (record.colorSlot - 1), 3, colour);
+                    if (record.colorSlot == 0) record.colorSlot = static_cast<std::uint16_t>(nextSlot++ % kPaletteColors + 1);
+                    std::copy_n(palette.data() + 3 * (record.colorSlot - 1), 3, color);
                     break;
-                case 3: colour[0] = colour[1] = colour[2] = 255; break;
+                case 3: color[0] = color[1] = color[2] = 255; break;
                 default: continue;  // its own colour
             }
         }
-        for (std::size_t p = first; p < i; ++p) std::copy_n(colour, 3, image + 3 * p);
+        for (std::size_t p = first; p < i; ++p) std::copy_n(color, 3, image + 3 * p);
     }
 }
 
@@ -375,7 +375,7 @@ unsigned char BlobFilterCore::grayOfWeight(float weight, float largest) {
 void BlobFilterCore::publishResults() {
     publishWeightArrays();
     if (createBlobArray_) {
-        publishBlobCentres();
+        publishBlobCenters();
     } else {
         deleteVariable("BLOBS");
     }
@@ -409,8 +409,8 @@ void BlobFilterCore::publishWeightArrays() {
 }
 
 // "BLOBS": x, y of each kept blob's centre in result order, or sorted on x, on y, or on y then x.
-void BlobFilterCore::publishBlobCentres() {
-    run_->ensureCentres();
+void BlobFilterCore::publishBlobCenters() {
+    run_->ensureCenters();
     order_.clear();
     for (std::size_t rank = 0; rank < results_.size(); ++rank) {
         const blob::BlobRecord& record = run_->record(results_[rank]);
@@ -418,14 +418,14 @@ void BlobFilterCore::publishBlobCentres() {
     }
     // The rank breaks ties, which makes these sorts behave as the stable ones they stand for.
     if (sortOnX_ && sortOnY_) {
-        std::sort(order_.begin(), order_.end(), [](const Centre& a, const Centre& b) {
+        std::sort(order_.begin(), order_.end(), [](const Center& a, const Center& b) {
             if (a.y != b.y) return a.y < b.y;
             if (a.x != b.x) return a.x < b.x;
             return a.rank < b.rank;
         });
     } else if (sortOnX_ || sortOnY_) {
         const bool onX = sortOnX_;
-        std::sort(order_.begin(), order_.end(), [onX](const Centre& a, const Centre& b) {
+        std::sort(order_.begin(), order_.end(), [onX](const Center& a, const Center& b) {
             const float ka = onX ? a.x : a.y;
             const float kb = onX ? b.x : b.y;
             if (ka != kb) return ka < kb;
@@ -444,7 +444,7 @@ void BlobFilterCore::publishBlobCentres() {
 // blob's centre of gravity.
 int BlobFilterCore::annotate(unsigned char* image, void*, unsigned char*, int width, int height, int) {
     if (!showWeights_ || results_.empty() || width != run_->width() || height != run_->height()) return 1;
-    run_->ensureCentres();
+    run_->ensureCenters();
     const FontChoice choice = fontForSize(fontSize_);
     if (choice.font == nullptr) return 1;
     const Canvas canvas{image, width, height};

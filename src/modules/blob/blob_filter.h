@@ -44,7 +44,7 @@ private:
         int tab = 0;
         std::vector<float> weights;  // one per label
     };
-    struct Centre {
+    struct Center {
         float x;
         float y;
         std::uint32_t rank;
@@ -66,7 +66,7 @@ private:
     static unsigned char grayOfWeight(float weight, float largest);
     void publishResults();
     void publishWeightArrays();
-    void publishBlobCentres();
+    void publishBlobCenters();
 
     std::string name_;
     int showMode_ = 0;
@@ -84,7 +84,7 @@ private:
     std::vector<WeightArray> weightArrays_;
     std::size_t arraysUsed_ = 0;
     std::vector<float> published_;
-    std::vector<Centre> order_;
+    std::vector<Center> order_;
     PublishedArray<float> blobsArray_;
 };
 

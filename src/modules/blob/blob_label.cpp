@@ -12,7 +12,7 @@ namespace oc::modules {
 
 namespace {
 constexpr std::uint16_t kNoLabel = 32767;       // labels 1 ... 32766
-constexpr std::size_t kPaletteColours = 8192;
+constexpr std::size_t kPaletteColors = 8192;
 
 // Blackens the outer one-pixel frame of an image of any size.
 void blackenFrame(unsigned char* image, int width, int height) {
@@ -62,7 +62,7 @@ private:
         for (std::uint32_t label = 1; label < next; ++label) {
             const std::uint32_t parent = table_.parent[label];
             if (parent == label) {
-                slot_[label] = static_cast<std::uint16_t>(roots++ % kPaletteColours);
+                slot_[label] = static_cast<std::uint16_t>(roots++ % kPaletteColors);
             } else {
                 slot_[label] = slot_[parent];  // the parent is smaller, its slot is its root's
             }
@@ -76,16 +76,16 @@ private:
         while (i < count) {
             i = blob::endOfRun(labels, i, count, kNoLabel);
             for (; i < count && labels[i] != kNoLabel; ++i) {
-                const unsigned char* colour = palette_.data() + 3 * slot_[labels[i]];
+                const unsigned char* color = palette_.data() + 3 * slot_[labels[i]];
                 unsigned char* pixel = image + 3 * i;
-                pixel[0] = colour[0];
-                pixel[1] = colour[1];
-                pixel[2] = colour[2];
+                pixel[0] = color[0];
+                pixel[1] = color[1];
+                pixel[2] = color[2];
             }
         }
     }
 
-    std::array<unsigned char, kPaletteColours * 3> palette_{};
+    std::array<unsigned char, kPaletteColors * 3> palette_{};
     std::array<std::uint16_t, kNoLabel> slot_{};
     blob::LabelTable table_;
 };

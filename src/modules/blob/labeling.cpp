@@ -99,12 +99,12 @@ bool clearImageBorder(int frameWidth, int frameHeight, int width, int height, st
 }
 
 void buildLabelPalette(unsigned char* table, std::size_t length) {
-    const std::size_t colours = length / 3;
+    const std::size_t colors = length / 3;
     std::vector<bool> taken(std::size_t{1} << 24);  // a colour already in the table
     int c0 = 0, c1 = 0, c2 = 0, step = 254;
     std::size_t filled = 0;
     // Step 1 visits every colour, so the table fills long before the step would reach 0.
-    while (filled < colours && step > 0) {
+    while (filled < colors && step > 0) {
         c0 += step;
         if (c0 > 255) {
             c0 = 0;
@@ -120,10 +120,10 @@ void buildLabelPalette(unsigned char* table, std::size_t length) {
             }
         }
         const bool bright = (c0 + c1 + c2) / 3 > 100;
-        const bool grey254 = c0 == 254 && c1 == 254 && c2 == 254;
+        const bool gray254 = c0 == 254 && c1 == 254 && c2 == 254;
         const std::size_t key = (static_cast<std::size_t>(c0) << 16) | (static_cast<std::size_t>(c1) << 8) |
                                 static_cast<std::size_t>(c2);
-        if (!bright || grey254 || taken[key]) continue;
+        if (!bright || gray254 || taken[key]) continue;
         taken[key] = true;
         unsigned char* entry = table + 3 * filled++;
         entry[0] = static_cast<unsigned char>(c0);

@@ -52,7 +52,7 @@ public:
                             kLevelRange.clamp(resolveInteger(maxThreshold_.c_str()))};
         const std::size_t count = static_cast<std::size_t>(width) * height;
         const std::size_t bytes = count * 3;
-        if (threshold::needsInputColours(resultType_)) std::memcpy(spare, image, bytes);
+        if (threshold::needsInputColors(resultType_)) std::memcpy(spare, image, bytes);
         const int channels = channelType_ == kColor ? 3 : 1;
         // The compared values go to the work buffer: the image is overwritten row by row while the
         // windows of later rows still reach back into it.

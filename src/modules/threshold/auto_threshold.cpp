@@ -275,7 +275,7 @@ private:
             case kClip: return clip(run);
             default: break;
         }
-        saveColours(run);
+        saveColors(run);
         const Histogram h = grayHistogram(run.image, run.bytes);
         int t = 0;
         bool lastOfDarkClass = false;
@@ -298,8 +298,8 @@ private:
         return t;
     }
 
-    void saveColours(const Run& run) const {
-        if (threshold::needsInputColours(resultType_)) std::memcpy(run.spare, run.image, run.bytes);
+    void saveColors(const Run& run) const {
+        if (threshold::needsInputColors(resultType_)) std::memcpy(run.spare, run.image, run.bytes);
     }
 
     // Grey values into the first word of each triple of the work buffer; the image keeps its colours.
@@ -344,7 +344,7 @@ private:
     // Without two different edge strengths there is nothing to weigh and T is 0.
     int edgePercent(Run& run) {
         const int w = run.width, height = run.height;
-        saveColours(run);
+        saveColors(run);
         auto* gray = static_cast<unsigned char*>(run.wide);
         auto* strength = reinterpret_cast<std::int16_t*>(gray + (static_cast<std::size_t>(run.pixels()) + 1) / 2 * 2);
         for (std::size_t i = 0; i < static_cast<std::size_t>(run.pixels()); ++i) {
@@ -413,7 +413,7 @@ private:
     }
 
     int clip(Run& run) {
-        saveColours(run);
+        saveColors(run);
         Histogram h{};
         auto* gray = static_cast<unsigned char*>(run.wide);
         for (std::size_t i = 0; i < static_cast<std::size_t>(run.pixels()); ++i) {

@@ -28,7 +28,7 @@ public:
             high[c] = threshold::kLevelRange.clamp(resolveInteger(bands_[c].end.c_str()));
         }
         const std::size_t bytes = static_cast<std::size_t>(width) * height * 3;
-        if (threshold::needsInputColours(resultType_)) std::memcpy(spare, image, bytes);
+        if (threshold::needsInputColors(resultType_)) std::memcpy(spare, image, bytes);
         for (std::size_t i = 0; i < bytes; i += 3) {
             unsigned char* p = image + i;
             bool inside = true;

@@ -27,7 +27,7 @@ public:
         const int n = std::clamp(resolveInteger(windowSize_.c_str()), 1, 10000);
         const std::size_t count = static_cast<std::size_t>(width) * height;
         const std::size_t bytes = count * 3;
-        if (threshold::needsInputColours(resultType_)) std::memcpy(spare, image, bytes);
+        if (threshold::needsInputColors(resultType_)) std::memcpy(spare, image, bytes);
         // Bright flags go into the first byte of each pixel, then into the integral image.
         for (std::size_t i = 0; i < bytes; i += 3) {
             const std::int64_t sum = image[i] + image[i + 1] + image[i + 2];

@@ -37,7 +37,7 @@ public:
         const int end = kLevelRange.clamp(resolveInteger(end_.c_str()));
         const int hysteresis = kLevelRange.clamp(resolveInteger(hysteresis_.c_str()));
         const std::size_t bytes = static_cast<std::size_t>(width) * height * 3;
-        if (threshold::needsInputColours(resultType_)) std::memcpy(spare, image, bytes);
+        if (threshold::needsInputColors(resultType_)) std::memcpy(spare, image, bytes);
         const int scale = channel_ == 1 ? 1 : 3;
         if (hysteresis == 0) {
             // The band's mask is presented as the result type in the same pass.

@@ -26,7 +26,7 @@ constexpr IntRange kLevelRange{0, 255};  // grey levels and channel values
 constexpr IntRange kPercentRange{0, 100};
 
 // Whether a result type shows the input colours, which must then be saved before the mask is drawn.
-inline bool needsInputColours(int resultType) { return resultType == kForeMasked || resultType == kBackMasked; }
+inline bool needsInputColors(int resultType) { return resultType == kForeMasked || resultType == kBackMasked; }
 
 // Draws `dest` (bytes = width x height x 3) from a mask read at the first position of every pixel
 // triple: t is first raised to `low` and then lowered to `high`; a pixel whose mask value is below

@@ -40,12 +40,12 @@ struct Scene {
     void paint(int x, int y, unsigned char b0, unsigned char b1, unsigned char b2) {
         testing::setPixel(image, width, x, y, b0, b1, b2);
     }
-    void paint(int x, int y, unsigned char grey) { paint(x, y, grey, grey, grey); }
+    void paint(int x, int y, unsigned char gray) { paint(x, y, gray, gray, gray); }
     // Paints grey levels over a rectangle: grey(column offset, row offset).
-    template <class Grey>
-    void shade(int x, int y, int w, int h, Grey grey) {
+    template <class Gray>
+    void shade(int x, int y, int w, int h, Gray gray) {
         for (int row = 0; row < h; ++row) {
-            for (int column = 0; column < w; ++column) paint(x + column, y + row, grey(column, row));
+            for (int column = 0; column < w; ++column) paint(x + column, y + row, gray(column, row));
         }
     }
 };
@@ -99,7 +99,7 @@ TEST_F(ImageCriteria, SaturationIsTheMeanRatioOfSpreadToSumAndBlackAddsNothing) 
     expectWeights(rate(scene, 120), {0.25, 0.5});
 }
 
-TEST_F(ImageCriteria, VariancesUseIntegerGreyLevelsAndIntegerMeans) {
+TEST_F(ImageCriteria, VariancesUseIntegerGrayLevelsAndIntegerMeans) {
     Scene scene(6, 3);
     scene.blob(1, 1, 3, 1);
     scene.paint(1, 1, 0, 0, 0);
@@ -194,7 +194,7 @@ TEST_F(ImageCriteria, TextureWeightsStayWithinZeroAndOne) {
 
 // ---- Contrast, gradient, orientation, edge strength and variance --------------------------------
 
-TEST_F(ImageCriteria, ContrastIsTheMeanSquaredGreyStepRelativeToTheBestKeptBlob) {
+TEST_F(ImageCriteria, ContrastIsTheMeanSquaredGrayStepRelativeToTheBestKeptBlob) {
     Scene scene(12, 3);
     scene.blob(1, 1, 3, 1);  // steps 10 and 30: (100 + 900) / 2 = 500
     scene.paint(2, 1, 10);
@@ -269,7 +269,7 @@ TEST_F(ImageCriteria, EdgeStrengthAndVarianceMeasureTheContrastsAcrossTheEdge) {
     expectWeights(rate(scene, 104), {1.0, std::sqrt(1875.0) / 50});
 }
 
-TEST_F(ImageCriteria, AverageHistogramFavoursBlobsOfTheCommonColours) {
+TEST_F(ImageCriteria, AverageHistogramFavoursBlobsOfTheCommonColors) {
     Scene scene(12, 3);
     scene.blob(1, 1, 4, 1);  // one bin (levels 192 ... 207)
     for (int x = 1; x <= 4; ++x) scene.paint(x, 1, static_cast<unsigned char>(197 + 2 * x));
@@ -283,7 +283,7 @@ TEST_F(ImageCriteria, AverageHistogramFavoursBlobsOfTheCommonColours) {
     expectWeights(rate(scene, 145), {1.0, 1.0, 1.5 / 2.5});
 }
 
-TEST_F(ImageCriteria, CenterMeanRatioComparesTheCentreWithTheMeanAgainstRatio) {
+TEST_F(ImageCriteria, CenterMeanRatioComparesTheCenterWithTheMeanAgainstRatio) {
     Scene scene(13, 7);
     scene.blob(1, 1, 5, 5);  // grey 20 with a 3 x 3 centre of 100: q = 100 / 48.8
     scene.shade(1, 1, 5, 5, [](int column, int row) {

@@ -264,7 +264,7 @@ TEST(BlobFilterOutline, NearestAndFurthestAgainstTheBlobsOfATab) {
     EXPECT_EQ(s.rate(25, {{"object_coord", "o7"}}), (std::vector<float>{0.0f, 0.0f, 0.0f}));
 }
 
-TEST(BlobFilterOutline, TouchesAnotherSeesDifferentlyColouredNeighbours) {
+TEST(BlobFilterOutline, TouchesAnotherSeesDifferentlyColoredNeighbours) {
     Started s({"..........", ".##g......", ".##g...##.", "....g..##.", "..........", ".....#....", ".........."});
     // Blobs in first-pixel order: the white square, the grey column with the grey pixel at its
     // corner (one blob), the right square, the lone pixel.

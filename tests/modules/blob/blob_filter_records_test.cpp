@@ -73,7 +73,7 @@ const std::vector<std::string> kFourBlobs = {
     "............",  //
 };
 
-void paintColourSquare(testing::Pixels& image, int width) {
+void paintColorSquare(testing::Pixels& image, int width) {
     for (int y = 6; y <= 7; ++y)
         for (int x = 5; x <= 6; ++x) testing::setPixel(image, width, x, y, 0, 50, 200);
 }
@@ -183,7 +183,7 @@ class FixedWeights : public ::testing::TestWithParam<FixedWeightCase> {};
 
 TEST_P(FixedWeights, RateTheFourBlobsAsWorkedOutByHand) {
     const FixedWeightCase& c = GetParam();
-    Scene scene(kFourBlobs, paintColourSquare);
+    Scene scene(kFourBlobs, paintColorSquare);
     ASSERT_EQ(scene.run.blobCount(), 4);
     scene.rate(c.criterion, c.parameters);
     const double expected[] = {c.a, c.b, c.c, c.d};
@@ -326,8 +326,8 @@ TEST(BlobFilterRecords, CogNearerThanRemovesALoneBlobWhateverTheThresholds) {
 
 // ---- "Closest RGB" colour texts --------------------------------------------------------------------
 
-TEST(BlobFilterRecords, ClosestRgbGivesZeroForABlackOrMissingColour) {
-    Scene scene(kFourBlobs, paintColourSquare);
+TEST(BlobFilterRecords, ClosestRgbGivesZeroForABlackOrMissingColor) {
+    Scene scene(kFourBlobs, paintColorSquare);
     for (const char* black : {"", "0", "#000000", "0,0,0"}) {
         scene.rate(27, {{"rgb_color", black}});
         for (int i = 0; i < 4; ++i) EXPECT_EQ(scene.weight(i), 0.0f) << '"' << black << "\" blob " << i;
@@ -336,18 +336,18 @@ TEST(BlobFilterRecords, ClosestRgbGivesZeroForABlackOrMissingColour) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(scene.weight(i), 0.0f);
 }
 
-struct ColourText {
+struct ColorText {
     const char* text;
     const char* same;  // a text of the same colour in "#RRGGBB" form
 };
 
-void PrintTo(const ColourText& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+void PrintTo(const ColorText& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
-class ClosestRgbTexts : public ::testing::TestWithParam<ColourText> {};
+class ClosestRgbTexts : public ::testing::TestWithParam<ColorText> {};
 
-TEST_P(ClosestRgbTexts, ReadTheSameColourAsItsHexForm) {
+TEST_P(ClosestRgbTexts, ReadTheSameColorAsItsHexForm) {
     publishText("TARGET_COLOUR", "#C83200");
-    Scene scene(kFourBlobs, paintColourSquare);
+    Scene scene(kFourBlobs, paintColorSquare);
     std::vector<float> viaText, viaHex;
     scene.rate(27, {{"rgb_color", GetParam().text}});
     for (int i = 0; i < 4; ++i) viaText.push_back(scene.weight(i));
@@ -358,12 +358,12 @@ TEST_P(ClosestRgbTexts, ReadTheSameColourAsItsHexForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BlobFilterRecords, ClosestRgbTexts,
-                         ::testing::Values(ColourText{"200,50,0", "#C83200"}, ColourText{"200 50 0", "#C83200"},
-                                           ColourText{" #c83200", "#C83200"}, ColourText{"C83200", "#C83200"},
-                                           ColourText{"[TARGET_COLOUR]", "#C83200"},
-                                           ColourText{"12800", "#003200"},   // packed: red low byte, green middle
-                                           ColourText{"0025800", "#C86400"},  // packed: leading zeros count as digits
-                                           ColourText{"128", "#808080"}, ColourText{"999", "#FFFFFF"}));
+                         ::testing::Values(ColorText{"200,50,0", "#C83200"}, ColorText{"200 50 0", "#C83200"},
+                                           ColorText{" #c83200", "#C83200"}, ColorText{"C83200", "#C83200"},
+                                           ColorText{"[TARGET_COLOUR]", "#C83200"},
+                                           ColorText{"12800", "#003200"},   // packed: red low byte, green middle
+                                           ColorText{"0025800", "#C86400"},  // packed: leading zeros count as digits
+                                           ColorText{"128", "#808080"}, ColorText{"999", "#FFFFFF"}));
 
 // ---- Relations with other tabs ----------------------------------------------------------------------
 
@@ -379,7 +379,7 @@ const std::vector<std::string> kRingAndDot = {
 };
 constexpr int kRing = 0, kDot = 1, kApart = 2;
 
-TEST(BlobFilterRecords, OverlapsFindsBlobsWithTheSameCentreOnTheObjectTab) {
+TEST(BlobFilterRecords, OverlapsFindsBlobsWithTheSameCenterOnTheObjectTab) {
     Scene scene(kRingAndDot);
     ASSERT_EQ(scene.run.blobCount(), 3);
     scene.keepOnTab(1, "010");  // tab 1 keeps the dot only
@@ -393,7 +393,7 @@ TEST(BlobFilterRecords, OverlapsFindsBlobsWithTheSameCentreOnTheObjectTab) {
     EXPECT_EQ(scene.weight(kRing), 0.0f);
 }
 
-TEST(BlobFilterRecords, WithinAndAroundCompareCentresWithBoxesOfTheObjectTab) {
+TEST(BlobFilterRecords, WithinAndAroundCompareCentersWithBoxesOfTheObjectTab) {
     Scene scene(kRingAndDot);
     scene.keepOnTab(1, "100");  // the ring
     scene.rate(41, {{"object", "1"}});
@@ -409,7 +409,7 @@ TEST(BlobFilterRecords, WithinAndAroundCompareCentresWithBoxesOfTheObjectTab) {
 }
 
 TEST(BlobFilterRecords, AboveRatesOnlyBlobsKeptOnTheObjectTab) {
-    Scene scene(kFourBlobs, paintColourSquare);
+    Scene scene(kFourBlobs, paintColorSquare);
     scene.keepOnTab(2, "0010");  // tab 2 keeps C only
     scene.rate(1, {{"object", "2"}});
     EXPECT_NEAR(scene.weight(2), 1 - 6.25 / 36, 1e-6);
@@ -446,7 +446,7 @@ TEST(BlobFilterRecords, JoinBringsBackTheObjectTabsBlobsWithWeightOne) {
 }
 
 TEST(BlobFilterRecords, CriteriaRateOnlyTheBlobsKeptOnTheCurrentTab) {
-    Scene scene(kFourBlobs, paintColourSquare);
+    Scene scene(kFourBlobs, paintColorSquare);
     scene.keepOnTab(0, "0110");
     scene.rate(21);  // over B (3) and C (4) only
     EXPECT_EQ(scene.weight(0), startWeight(scene.blob(0)));

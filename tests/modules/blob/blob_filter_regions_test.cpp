@@ -286,7 +286,7 @@ TEST(BlobFilterInnerOuter, ErasedBlobsAreNotCountedWhateverTheThresholds) {
     struct Case {
         const char* invert;
         int count;
-        bool greyStays;
+        bool grayStays;
     };
     // Inverted, the threshold would let exactly the erased blobs through.
     for (const Case& c : {Case{"FALSE", 1, true}, Case{"TRUE", 0, false}}) {
@@ -300,8 +300,8 @@ TEST(BlobFilterInnerOuter, ErasedBlobsAreNotCountedWhateverTheThresholds) {
         EXPECT_EQ(variableInt("BLOB_COUNT"), c.count);
         for (int y = 0; y < 9; ++y) {
             for (int x = 0; x < 13; ++x) {
-                const bool grey = x == 4 && y == 4;
-                EXPECT_EQ(pixelAt(image, 13, x, y), grey && c.greyStays ? 0x808080u : 0u) << x << "," << y;
+                const bool gray = x == 4 && y == 4;
+                EXPECT_EQ(pixelAt(image, 13, x, y), gray && c.grayStays ? 0x808080u : 0u) << x << "," << y;
             }
         }
     }
@@ -619,7 +619,7 @@ TEST(BlobFilterRunStart, SumsAgreeWithPixelByPixelSumsOnRandomImages) {
         const Pixels original = image;
         FilterRun run;
         ASSERT_TRUE(run.start(image.data(), w, h));
-        run.ensureCentres();
+        run.ensureCenters();
         struct Sums {
             std::uint64_t area = 0, red = 0, green = 0, blue = 0, columns = 0, rows = 0;
         };

@@ -204,7 +204,7 @@ TEST_F(BlobFilterTest, ShowModesPaintKeptBlobs) {
     EXPECT_EQ(pixelAt(image, kWidth, 1, 1), 0u);
 }
 
-TEST_F(BlobFilterTest, WeightGreyScalesWithTheLargestWeight) {
+TEST_F(BlobFilterTest, WeightGrayScalesWithTheLargestWeight) {
     setFilter(1, 1, "filter_id", kLargest);
     setFilter(1, 1, "weight_threshold", "0");
     runner.set("show_mode", 1);
@@ -337,7 +337,7 @@ TEST_F(BlobFilterTest, OlderFlatSettingsFillTheResultTabWithAWarningOnce) {
     EXPECT_EQ(filter().tabs()[0].size(), 2u);
 }
 
-TEST_F(BlobFilterTest, AnnotationWritesTheWeightsOfTheKeptBlobsAtTheirCentres) {
+TEST_F(BlobFilterTest, AnnotationWritesTheWeightsOfTheKeptBlobsAtTheirCenters) {
     constexpr int w = 60, h = 40;
     Pixels scene = filledImage(w, h, 0, 0, 0);
     for (int y = 10; y < 30; ++y)

@@ -7,7 +7,7 @@
 namespace oc::testing {
 namespace {
 
-constexpr std::uint32_t kColour0 = 0xFEFE00, kColour1 = 0xFE00FE, kColour2 = 0x00FEFE;
+constexpr std::uint32_t kColor0 = 0xFEFE00, kColor1 = 0xFE00FE, kColor2 = 0x00FEFE;
 
 class BlobLabelTest : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ TEST_F(BlobLabelTest, WhiteImageIsOneBlobInsideABlackFrame) {
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 5; ++x) {
             const bool frame = x == 0 || y == 0 || x == 4 || y == 3;
-            EXPECT_EQ(pixelAt(image, 5, x, y), frame ? 0u : kColour0) << x << "," << y;
+            EXPECT_EQ(pixelAt(image, 5, x, y), frame ? 0u : kColor0) << x << "," << y;
         }
     }
 }
@@ -48,12 +48,12 @@ TEST_F(BlobLabelTest, BlobsArePaintedInOrderOfTheirFirstPixel) {
     });
     label.run(image, 11, 8);
     EXPECT_EQ(variableInt("BLOB_COUNT"), 5);
-    EXPECT_EQ(pixelAt(image, 11, 8, 1), kColour0);
-    EXPECT_EQ(pixelAt(image, 11, 1, 2), kColour1);
-    EXPECT_EQ(pixelAt(image, 11, 3, 2), kColour1);  // the arm met second keeps the first arm's colour
-    EXPECT_EQ(pixelAt(image, 11, 2, 4), kColour1);
-    EXPECT_EQ(pixelAt(image, 11, 5, 3), kColour2);
-    EXPECT_EQ(pixelAt(image, 11, 7, 5), kColour2);
+    EXPECT_EQ(pixelAt(image, 11, 8, 1), kColor0);
+    EXPECT_EQ(pixelAt(image, 11, 1, 2), kColor1);
+    EXPECT_EQ(pixelAt(image, 11, 3, 2), kColor1);  // the arm met second keeps the first arm's colour
+    EXPECT_EQ(pixelAt(image, 11, 2, 4), kColor1);
+    EXPECT_EQ(pixelAt(image, 11, 5, 3), kColor2);
+    EXPECT_EQ(pixelAt(image, 11, 7, 5), kColor2);
     std::vector<unsigned char> table(8 * 3);
     blob::buildLabelPalette(table.data(), table.size());
     EXPECT_EQ(pixelAt(image, 11, 1, 6), blob::colorKey(&table[9]));
@@ -71,11 +71,11 @@ TEST_F(BlobLabelTest, TinyImagesCountNothing) {
     Pixels image = filledImage(3, 3, 200, 100, 50);
     label.run(image, 3, 3);
     EXPECT_EQ(variableInt("BLOB_COUNT"), 1);
-    EXPECT_EQ(pixelAt(image, 3, 1, 1), kColour0);
+    EXPECT_EQ(pixelAt(image, 3, 1, 1), kColor0);
 }
 
 // Isolated pixels on a grid of step 2: more blobs than labels.
-TEST_F(BlobLabelTest, NoiseBeyondTheLabelLimitRepeatsColoursAndLeavesTheRestUnpainted) {
+TEST_F(BlobLabelTest, NoiseBeyondTheLabelLimitRepeatsColorsAndLeavesTheRestUnpainted) {
     const int width = 402, height = 402;  // 200 x 200 = 40000 blobs
     Pixels image = filledImage(width, height, 0, 0, 0);
     for (int y = 1; y < height - 1; y += 2)
@@ -83,10 +83,10 @@ TEST_F(BlobLabelTest, NoiseBeyondTheLabelLimitRepeatsColoursAndLeavesTheRestUnpa
     label.run(image, width, height);
     EXPECT_EQ(variableInt("BLOB_COUNT"), 32766);
     auto blobAt = [&](int index) { return pixelAt(image, width, 1 + 2 * (index % 200), 1 + 2 * (index / 200)); };
-    EXPECT_EQ(blobAt(0), kColour0);
-    EXPECT_EQ(blobAt(8192), kColour0);
-    EXPECT_EQ(blobAt(8193), kColour1);
-    EXPECT_NE(blobAt(8191), kColour0);
+    EXPECT_EQ(blobAt(0), kColor0);
+    EXPECT_EQ(blobAt(8192), kColor0);
+    EXPECT_EQ(blobAt(8193), kColor1);
+    EXPECT_NE(blobAt(8191), kColor0);
     EXPECT_NE(blobAt(32765), 0xFFFFFFu);
     EXPECT_EQ(blobAt(32766), 0xFFFFFFu);  // no label left
     EXPECT_EQ(blobAt(39999), 0xFFFFFFu);

@@ -93,7 +93,7 @@ protected:
     static bool published() { return store().lookup("COG_X").kind != ValueKind::Deleted; }
 };
 
-TEST_F(CenterOfGravityTest, SinglePixelIsPulledTowardTheCentreByTheBias) {
+TEST_F(CenterOfGravityTest, SinglePixelIsPulledTowardTheCenterByTheBias) {
     Image image(100, 100);
     image.set(10, 10, 255, 255, 255);
     const double expected = (255.0 * 10 + 64.0 * 100) / 383.0;

@@ -38,7 +38,7 @@ TEST(ClearImageBorder, BlackensTheFrameOrRefusesSmallImages) {
     }
 }
 
-TEST(LabelPalette, StartsWithTheStepColoursAndHoldsDistinctBrightColours) {
+TEST(LabelPalette, StartsWithTheStepColorsAndHoldsDistinctBrightColors) {
     std::vector<unsigned char> palette(8192 * 3);
     blob::buildLabelPalette(palette.data(), palette.size());
     const std::vector<unsigned char> first = {254, 254, 0, 254, 0, 254, 0, 254, 254, 254, 127, 0};
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, LabelBlobsOnBothPaths, ::testing::Bool(), pathNa
 TEST_P(LabelBlobsOnBothPaths, FastScanGivesThePlainScansLabelsOnRandomImages) {
     std::mt19937 random(7);
     struct Case {
-        int width, height, colours, densityPercent;
+        int width, height, colors, densityPercent;
         std::uint32_t limit;
         bool labelBlack;
     };
@@ -117,10 +117,10 @@ TEST_P(LabelBlobsOnBothPaths, FastScanGivesThePlainScansLabelsOnRandomImages) {
             Pixels image(static_cast<std::size_t>(c.width) * c.height * 3);
             for (std::size_t i = 0; i < image.size(); i += 3) {
                 const bool set = static_cast<int>(random() % 100) < c.densityPercent;
-                const std::uint32_t colour = set ? palette[random() % c.colours] : 0;
-                image[i] = static_cast<unsigned char>(colour >> 16);
-                image[i + 1] = static_cast<unsigned char>(colour >> 8);
-                image[i + 2] = static_cast<unsigned char>(colour);
+                const std::uint32_t color = set ? palette[random() % c.colors] : 0;
+                image[i] = static_cast<unsigned char>(color >> 16);
+                image[i + 1] = static_cast<unsigned char>(color >> 8);
+                image[i + 2] = static_cast<unsigned char>(color);
             }
             Pixels gray(static_cast<std::size_t>(c.width) * c.height);
             for (std::size_t i = 0; i < gray.size(); ++i) gray[i] = image[3 * i];
@@ -180,7 +180,7 @@ TEST_P(LabelBlobsOnBothPaths, FastScanGivesThePlainScansLabelsOnRandomImages) {
     }
 }
 
-TEST(LabelBlobs, ResolvedRegionsFollowColourAndEightNeighbours) {
+TEST(LabelBlobs, ResolvedRegionsFollowColorAndEightNeighbours) {
     // U shape (arms joined lower down), two squares touching at a corner, white beside grey.
     Pixels image = picture({
         "..........",

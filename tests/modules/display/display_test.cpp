@@ -45,7 +45,7 @@ struct ShapeCase {
     std::vector<std::pair<int, int>> set, clear;
 };
 
-TEST(DisplayShapes, StaticPositionsDrawTheShapeInItsColour) {
+TEST(DisplayShapes, StaticPositionsDrawTheShapeInItsColor) {
     const ShapeCase cases[] = {
         {&DisplayLineCoreDefinition, {{"x_start", "2"}, {"y_start", "3"}, {"x_end", "30"}, {"y_end", "3"}},
          {{2, 3}, {30, 3}, {16, 3}}, {{31, 3}, {16, 4}}},

@@ -8,7 +8,7 @@ namespace oc::testing {
 namespace {
 
 // One row of grey pixels: `count` pixels of each level, in the order given.
-Pixels greyRow(const std::vector<std::pair<int, int>>& levels) {
+Pixels grayRow(const std::vector<std::pair<int, int>>& levels) {
     Pixels image;
     for (auto [level, count] : levels)
         for (int i = 0; i < count; ++i) image.insert(image.end(), 3, static_cast<unsigned char>(level));
@@ -25,29 +25,29 @@ struct MethodCase {
 };
 
 TEST(AutoThreshold, EveryMethodFindsTheLevelWorkedOutByHand) {
-    const Pixels twoLevels = greyRow({{40, 6}, {200, 4}});
-    const Pixels wide = greyRow({{40, 42}, {200, 28}});  // smoothed: s = 6 over 37 ... 43, 4 over 197 ... 203
+    const Pixels twoLevels = grayRow({{40, 6}, {200, 4}});
+    const Pixels wide = grayRow({{40, 42}, {200, 28}});  // smoothed: s = 6 over 37 ... 43, 4 over 197 ... 203
     // Edge Percent: interior strengths 8 x 90 - 30 = 690 and 8 x 30 - 90 = 150 weigh grey 90 by 100.
-    const Pixels edges = greyRow({{0, 5}, {90, 1}, {30, 1}, {0, 5}});
+    const Pixels edges = grayRow({{0, 5}, {90, 1}, {30, 1}, {0, 5}});
     const MethodCase cases[] = {
         {"two peaks", 0, {}, wide, 70, 1, 44},  // valley after P = 37 toward Q = 197
-        {"two peaks, one peak", 0, {}, greyRow({{40, 70}}), 70, 1, 44},  // Q = 255
+        {"two peaks, one peak", 0, {}, grayRow({{40, 70}}), 70, 1, 44},  // Q = 255
         {"mean level", 1, {}, twoLevels, 10, 1, 104},
-        {"mean level without black", 1, {{"ignore_black", "TRUE"}}, greyRow({{0, 2}, {100, 2}}), 4, 1, 100},
-        {"mean level with black", 1, {}, greyRow({{0, 2}, {100, 2}}), 4, 1, 50},
+        {"mean level without black", 1, {{"ignore_black", "TRUE"}}, grayRow({{0, 2}, {100, 2}}), 4, 1, 100},
+        {"mean level with black", 1, {}, grayRow({{0, 2}, {100, 2}}), 4, 1, 50},
         {"black percent 50", 2, {}, twoLevels, 10, 1, 41},
         {"black percent 70", 2, {{"percent", "70"}}, twoLevels, 10, 1, 201},
         {"black percent 0", 2, {{"percent", "0"}}, twoLevels, 10, 1, 0},
         {"edge percent", 3, {}, edges, 4, 3, 91},
-        {"edge percent, one strength", 3, {}, greyRow({{0, 4}, {90, 1}, {0, 4}}), 3, 3, 0},
-        {"entropy", 4, {}, greyRow({{40, 18}, {100, 1}, {200, 1}}), 20, 1, 40},
+        {"edge percent, one strength", 3, {}, grayRow({{0, 4}, {90, 1}, {0, 4}}), 3, 3, 0},
+        {"entropy", 4, {}, grayRow({{40, 18}, {100, 1}, {200, 1}}), 20, 1, 40},
         {"cluster", 5, {}, twoLevels, 10, 1, 40},
         {"iterative", 6, {}, twoLevels, 10, 1, 120},
-        {"iterative, black and white", 6, {}, greyRow({{0, 3}, {255, 3}}), 6, 1, 128},
+        {"iterative, black and white", 6, {}, grayRow({{0, 3}, {255, 3}}), 6, 1, 128},
         {"symmetry", 7, {}, wide, 70, 1, 35},  // two bins of 6 taken upward from 37: 2 x 37 - 39
         {"triangle", 8, {}, wide, 70, 1, 44},
         {"clip", 10, {{"clip_percent", "40"}},
-         greyRow({{10, 1}, {20, 1}, {30, 1}, {40, 1}, {50, 1}, {60, 1}, {70, 1}, {80, 1}, {90, 1}, {100, 1}}), 10, 1,
+         grayRow({{10, 1}, {20, 1}, {30, 1}, {40, 1}, {50, 1}, {60, 1}, {70, 1}, {80, 1}, {90, 1}, {100, 1}}), 10, 1,
          21},
     };
     for (const MethodCase& c : cases) {
@@ -61,7 +61,7 @@ TEST(AutoThreshold, EveryMethodFindsTheLevelWorkedOutByHand) {
     }
 }
 
-TEST(AutoThreshold, SinglePeakKeepsPixelsNearTheColourPeaks) {
+TEST(AutoThreshold, SinglePeakKeepsPixelsNearTheColorPeaks) {
     Pixels image;
     for (int i = 0; i < 7; ++i) image.insert(image.end(), {50, 100, 150});
     for (int i = 0; i < 3; ++i) image.insert(image.end(), {200, 10, 90});
@@ -81,7 +81,7 @@ TEST(AutoThreshold, DarkClassOfClusterAndEntropyBecomesBackground) {
         Pixels image;
         int width;
     };
-    const Case cases[] = {{5, greyRow({{40, 6}, {200, 4}}), 10}, {4, greyRow({{40, 18}, {100, 1}, {200, 1}}), 20}};
+    const Case cases[] = {{5, grayRow({{40, 6}, {200, 4}}), 10}, {4, grayRow({{40, 18}, {100, 1}, {200, 1}}), 20}};
     for (const Case& c : cases) {
         ModuleRunner module(modules::AutoThresholdCoreDefinition, "Auto_Threshold");
         module.set("method", c.method);
@@ -96,7 +96,7 @@ TEST(AutoThreshold, DarkClassOfClusterAndEntropyBecomesBackground) {
 
 // Colour pixels on images long enough for the 16-pixel path: the mask follows each pixel's grey
 // value floor((b0 + b1 + b2) / 3) against the level, in every result type.
-TEST(AutoThreshold, MaskFollowsTheGreyValueOfColourPixels) {
+TEST(AutoThreshold, MaskFollowsTheGrayValueOfColorPixels) {
     std::mt19937 random(4);
     Pixels input(61 * 40 * 3);  // enough pixels to meet the sums just below and at the level
     for (unsigned char& b : input) b = static_cast<unsigned char>(random());
@@ -111,9 +111,9 @@ TEST(AutoThreshold, MaskFollowsTheGreyValueOfColourPixels) {
             const int level = variableInt("AUTO_THRESHOLD") + (method == 5 ? 1 : 0);
             for (std::size_t i = 0; i < input.size(); i += 3) {
                 const bool fore = (input[i] + input[i + 1] + input[i + 2]) / 3 >= level;
-                const std::uint32_t colour = blob::colorKey(&input[i]);
-                const std::uint32_t expected[] = {fore ? 0xFFFFFFu : 0u, fore ? 0u : 0xFFFFFFu, fore ? colour : 0u,
-                                                  fore ? 0u : colour};
+                const std::uint32_t color = blob::colorKey(&input[i]);
+                const std::uint32_t expected[] = {fore ? 0xFFFFFFu : 0u, fore ? 0u : 0xFFFFFFu, fore ? color : 0u,
+                                                  fore ? 0u : color};
                 ASSERT_EQ(blob::colorKey(&image[i]), expected[type]) << "pixel " << i / 3;
             }
         }
@@ -133,7 +133,7 @@ TEST(AutoThreshold, RangeMovesTheLevelAppliedButNotThePublishedOne) {
         module.set("percent", "70");  // T = 201
         module.set("min_range", c.minRange);
         module.set("max_range", c.maxRange);
-        Pixels image = greyRow({{40, 6}, {200, 4}});
+        Pixels image = grayRow({{40, 6}, {200, 4}});
         module.run(image, 10, 1);
         EXPECT_EQ(variableInt("AUTO_THRESHOLD"), 201);
         EXPECT_EQ(pixelAt(image, 10, 0, 0), c.at40) << c.minRange << ".." << c.maxRange;
@@ -141,7 +141,7 @@ TEST(AutoThreshold, RangeMovesTheLevelAppliedButNotThePublishedOne) {
     }
 }
 
-TEST(AutoThreshold, MeanLevelKeepsColoursForForeMasked) {
+TEST(AutoThreshold, MeanLevelKeepsColorsForForeMasked) {
     ModuleRunner module(modules::AutoThresholdCoreDefinition, "Auto_Threshold");
     module.set("method", 1);
     module.set("result_type", 2);

@@ -86,9 +86,9 @@ TEST_P(ThresholdOnBothPaths, EveryPixelOfRandomImagesFollowsTheBand) {
                                                  : p[0] + p[1] + p[2];
                 const int scale = c.channel == 1 ? 1 : 3;
                 const bool fore = value >= c.start * scale && value <= c.end * scale;
-                const std::uint32_t colour = blob::colorKey(p);
-                const std::uint32_t expected[] = {fore ? kWhite : 0u, fore ? 0u : kWhite, fore ? colour : 0u,
-                                                  fore ? 0u : colour};
+                const std::uint32_t color = blob::colorKey(p);
+                const std::uint32_t expected[] = {fore ? kWhite : 0u, fore ? 0u : kWhite, fore ? color : 0u,
+                                                  fore ? 0u : color};
                 ASSERT_EQ(blob::colorKey(&image[i]), expected[type]) << "pixel " << i / 3;
             }
         }

@@ -59,7 +59,7 @@ using PixelSumsOnBothPaths = OnFastAndPlainPaths;
 INSTANTIATE_TEST_SUITE_P(Paths, PixelSumsOnBothPaths, ::testing::Bool(), pathName);
 
 // Pixel counts that leave a remainder after the 16-pixel blocks, and the extreme sums.
-TEST_P(PixelSumsOnBothPaths, CountsAndGreyValuesFollowTheSumOfTheThreeBytes) {
+TEST_P(PixelSumsOnBothPaths, CountsAndGrayValuesFollowTheSumOfTheThreeBytes) {
     std::mt19937 random(6);
     for (std::size_t pixels : {1, 15, 16, 17, 40, 1001}) {
         std::vector<unsigned char> image(pixels * 3);

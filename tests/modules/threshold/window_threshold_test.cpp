@@ -8,15 +8,15 @@ namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-Pixels greyImage(const std::vector<int>& levels) {
+Pixels grayImage(const std::vector<int>& levels) {
     Pixels image;
     for (int v : levels) image.insert(image.end(), 3, static_cast<unsigned char>(v));
     return image;
 }
 
-TEST(AdaptiveThreshold, CentreAboveItsCutWindowMean) {
+TEST(AdaptiveThreshold, CenterAboveItsCutWindowMean) {
     // filter_size 3 on a 3 x 3 image is lowered to 2: the window is the pixel and the ones before it.
-    const Pixels input = greyImage({10, 10, 10, 10, 100, 10, 10, 10, 10});
+    const Pixels input = grayImage({10, 10, 10, 10, 100, 10, 10, 10, 10});
     struct Case {
         std::vector<std::pair<const char*, const char*>> settings;
         std::vector<bool> white;
@@ -92,7 +92,7 @@ TEST(AdaptiveThreshold, MatchesWindowMeansOnRandomImages) {
     }
 }
 
-TEST(ColorThreshold, KeepsPixelsInsideTheColourBox) {
+TEST(ColorThreshold, KeepsPixelsInsideTheColorBox) {
     const Pixels input = {10, 20, 30, 10, 20, 31, 200, 100, 50, 0, 0, 0};
     ModuleRunner keepAll(modules::ColorThresholdCoreDefinition, "Color_Threshold");
     Pixels image = input;

@@ -60,7 +60,7 @@ int intensitySum(const unsigned char* image, std::size_t i) {
     return p[0] + p[1] + p[2];
 }
 
-int grey(const unsigned char* image, std::size_t i) { return intensitySum(image, i) / 3; }
+int gray(const unsigned char* image, std::size_t i) { return intensitySum(image, i) / 3; }
 
 // Zeroes one entry per label of the run. The buffers are per thread (filters on different threads
 // never share one) and only grow, so a later run with no more labels allocates nothing.
@@ -178,10 +178,10 @@ const std::vector<std::uint64_t>& absoluteDeviations(const FilterRun& run, const
 void rateVariance(FilterRun& run, FilterSpec& filter) {
     const unsigned char* image = run.namedImage(filter, kVarianceMessage);
     if (image == nullptr) return;
-    const auto greyValue = [](const unsigned char* pixels, std::size_t i) {
-        return std::array<int, 1>{grey(pixels, i)};
+    const auto grayValue = [](const unsigned char* pixels, std::size_t i) {
+        return std::array<int, 1>{gray(pixels, i)};
     };
-    const std::vector<std::uint64_t>& deviations = absoluteDeviations<1>(run, image, greyValue);
+    const std::vector<std::uint64_t>& deviations = absoluteDeviations<1>(run, image, grayValue);
     for (std::uint32_t label : run.keptBlobs()) {
         run.setWeight(label, unitWeight(ratio(static_cast<double>(deviations[label]), 255.0 * run.record(label).area)));
     }
@@ -313,7 +313,7 @@ void rateContrast(FilterRun& run, FilterSpec& filter) {
     thread_local std::vector<Sums> sums;
     resetPerLabel(sums, run);
     forEachNeighbourPair(run, [&](std::uint32_t label, std::size_t i, std::size_t j) {
-        const int step = grey(image, i) - grey(image, j);
+        const int step = gray(image, i) - gray(image, j);
         sums[label].squares += static_cast<std::uint64_t>(step * step);
         ++sums[label].pairs;
     });
@@ -483,10 +483,10 @@ const std::vector<EdgeContrasts>& edgeContrasts(const FilterRun& run, const unsi
     const std::uint32_t* labels = run.labels();
     const auto width = static_cast<std::size_t>(run.width());
     forEachBlobPixel(run, [&](std::uint32_t label, std::size_t i) {
-        const int here = grey(image, i);
+        const int here = gray(image, i);
         for (const std::size_t j : {i - 1, i + 1, i - width, i + width}) {
             if (labels[j] == label) continue;
-            const auto d = static_cast<std::uint64_t>(std::abs(here - grey(image, j)));
+            const auto d = static_cast<std::uint64_t>(std::abs(here - gray(image, j)));
             EdgeContrasts& edge = edges[label];
             ++edge.count;
             edge.sum += d;
@@ -564,7 +564,7 @@ void rateCenterMeanRatio(FilterRun& run, FilterSpec& filter) {
     forEachBlobPixel(run, [&](std::uint32_t label, std::size_t i) {
         sums[label] += static_cast<std::uint64_t>(intensitySum(image, i));
     });
-    run.ensureCentres();
+    run.ensureCenters();
     const double wanted = filter.number("ratio");
     const auto width = static_cast<std::size_t>(run.width());
     rateRelativeToBest(run, [&](std::uint32_t label) {
@@ -578,10 +578,10 @@ void rateCenterMeanRatio(FilterRun& run, FilterSpec& filter) {
                 window += intensitySum(image, row * width + column);
             }
         }
-        const double centre = window / 9.0;
+        const double center = window / 9.0;
         const double mean = ratio(static_cast<double>(sums[label]), record.area);
-        if (mean == 0.0) return centre == 0.0 ? similarityOfNonNegatives(1.0, wanted) : 0.0;
-        return similarityOfNonNegatives(centre / mean, wanted);
+        if (mean == 0.0) return center == 0.0 ? similarityOfNonNegatives(1.0, wanted) : 0.0;
+        return similarityOfNonNegatives(center / mean, wanted);
     });
 }
 

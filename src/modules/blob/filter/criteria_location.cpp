@@ -11,8 +11,8 @@ namespace {
 
 // Rates every kept blob by weightOf(x, y, W, H) from its centre of gravity and the image size.
 template <class WeightOf>
-void rateByCentre(FilterRun& run, WeightOf weightOf) {
-    run.ensureCentres();
+void rateByCenter(FilterRun& run, WeightOf weightOf) {
+    run.ensureCenters();
     const double w = run.width();
     const double h = run.height();
     rateKept(run, [&](const BlobRecord& r) { return weightOf(double{r.centerX}, double{r.centerY}, w, h); });
@@ -24,56 +24,56 @@ double outwardness(double x, double y, double w, double h) {
 }
 
 void rateCenter(FilterRun& run, FilterSpec&) {
-    rateByCentre(run, [](double x, double y, double w, double h) { return 1.0 - outwardness(x, y, w, h); });
+    rateByCenter(run, [](double x, double y, double w, double h) { return 1.0 - outwardness(x, y, w, h); });
 }
-void rateOutward(FilterRun& run, FilterSpec&) { rateByCentre(run, outwardness); }
+void rateOutward(FilterRun& run, FilterSpec&) { rateByCenter(run, outwardness); }
 void rateHorizontalCenter(FilterRun& run, FilterSpec&) {
-    rateByCentre(run, [](double x, double, double w, double) { return 1.0 - square(x - w * 0.5) / square(w * 0.5); });
+    rateByCenter(run, [](double x, double, double w, double) { return 1.0 - square(x - w * 0.5) / square(w * 0.5); });
 }
 void rateVerticalCenter(FilterRun& run, FilterSpec&) {
     const double half = run.height() / 2;  // halved by integer division
-    rateByCentre(run, [&](double, double y, double, double) { return 1.0 - square(y - half) / square(half); });
+    rateByCenter(run, [&](double, double y, double, double) { return 1.0 - square(y - half) / square(half); });
 }
 void rateTop(FilterRun& run, FilterSpec&) {
-    rateByCentre(run, [](double, double y, double, double h) { return square(y / h); });
+    rateByCenter(run, [](double, double y, double, double h) { return square(y / h); });
 }
 void rateBottom(FilterRun& run, FilterSpec&) {
-    rateByCentre(run, [](double, double y, double, double h) { return 1.0 - square(y / h); });
+    rateByCenter(run, [](double, double y, double, double h) { return 1.0 - square(y / h); });
 }
 void rateLeft(FilterRun& run, FilterSpec&) {
-    rateByCentre(run, [](double x, double, double w, double) { return 1.0 - square(x / w); });
+    rateByCenter(run, [](double x, double, double w, double) { return 1.0 - square(x / w); });
 }
 void rateRight(FilterRun& run, FilterSpec&) {
-    rateByCentre(run, [](double x, double, double w, double) { return square(x / w); });
+    rateByCenter(run, [](double x, double, double w, double) { return square(x / w); });
 }
 void rateTopLeft(FilterRun& run, FilterSpec&) {
-    rateByCentre(run, [](double x, double y, double w, double h) { return (w - x) * y / (w * h); });
+    rateByCenter(run, [](double x, double y, double w, double h) { return (w - x) * y / (w * h); });
 }
 void rateTopRight(FilterRun& run, FilterSpec&) {
-    rateByCentre(run, [](double x, double y, double w, double h) { return x * y / (w * h); });
+    rateByCenter(run, [](double x, double y, double w, double h) { return x * y / (w * h); });
 }
 void rateBottomLeft(FilterRun& run, FilterSpec&) {
-    rateByCentre(run, [](double x, double y, double w, double h) { return (w - x) * (h - y) / (w * h); });
+    rateByCenter(run, [](double x, double y, double w, double h) { return (w - x) * (h - y) / (w * h); });
 }
 void rateBottomRight(FilterRun& run, FilterSpec&) {
-    rateByCentre(run, [](double x, double y, double w, double h) { return x * (h - y) / (w * h); });
+    rateByCenter(run, [](double x, double y, double w, double h) { return x * (h - y) / (w * h); });
 }
 
 void rateAboveY(FilterRun& run, FilterSpec& filter) {
     const double level = filter.integer("y_coordinate");
-    rateByCentre(run, [&](double, double y, double, double) { return y >= level ? 1.0 : 0.0; });
+    rateByCenter(run, [&](double, double y, double, double) { return y >= level ? 1.0 : 0.0; });
 }
 void rateBelowY(FilterRun& run, FilterSpec& filter) {
     const double level = filter.integer("y_coordinate");
-    rateByCentre(run, [&](double, double y, double, double) { return y < level ? 1.0 : 0.0; });
+    rateByCenter(run, [&](double, double y, double, double) { return y < level ? 1.0 : 0.0; });
 }
 void rateLeftOfX(FilterRun& run, FilterSpec& filter) {
     const double level = filter.number("x_coordinate");
-    rateByCentre(run, [&](double x, double, double, double) { return x < level ? 1.0 : 0.0; });
+    rateByCenter(run, [&](double x, double, double, double) { return x < level ? 1.0 : 0.0; });
 }
 void rateRightOfX(FilterRun& run, FilterSpec& filter) {
     const double level = filter.number("x_coordinate");
-    rateByCentre(run, [&](double x, double, double, double) { return x >= level ? 1.0 : 0.0; });
+    rateByCenter(run, [&](double x, double, double, double) { return x >= level ? 1.0 : 0.0; });
 }
 
 // 1 - (v - target)^2 / D^2 with D the distance from the target to the farther end of 0 ... size
@@ -86,12 +86,12 @@ double nearness(double v, double target, double size) {
 
 void rateNearestX(FilterRun& run, FilterSpec& filter) {
     const double target = filter.number("x_coord");
-    rateByCentre(run, [&](double x, double, double w, double) { return nearness(x, target, w); });
+    rateByCenter(run, [&](double x, double, double w, double) { return nearness(x, target, w); });
 }
 // "Nearest Y": as "Nearest X", along the rows, with "y_coord" and the image height.
 void rateNearestY(FilterRun& run, FilterSpec& filter) {
     const double target = filter.number("y_coord");
-    rateByCentre(run, [&](double, double y, double, double h) { return nearness(y, target, h); });
+    rateByCenter(run, [&](double, double y, double, double h) { return nearness(y, target, h); });
 }
 
 // ---- Border -------------------------------------------------------------------------------------

@@ -29,7 +29,7 @@ double distance(double x, double y, double cx, double cy) { return std::hypot(x 
 // The mean, over the outline pixels, of how close each one's distance from the centre of gravity
 // comes to the radius of a disc of the blob's area; pixels at twice that radius or more add 0.
 void rateCircularDeviation(FilterRun& run, FilterSpec&) {
-    run.ensureCentres();
+    run.ensureCenters();
     const OutlineList& outlines = run.outlines().pixelOutlines(run);
     for (const std::uint32_t label : run.keptBlobs()) {
         const BlobRecord& record = run.record(label);
@@ -48,7 +48,7 @@ void rateCircularDeviation(FilterRun& run, FilterSpec&) {
 // comes to the mean of those distances. Corners lie half a pixel off the pixel grid, so even a
 // one-pixel blob has a true circle of outline (weight 1).
 void rateCircularPerimeter(FilterRun& run, FilterSpec&) {
-    run.ensureCentres();
+    run.ensureCenters();
     const OutlineList& outlines = run.outlines().cornerOutlines(run);
     for (const std::uint32_t label : run.keptBlobs()) {
         const BlobRecord& record = run.record(label);
@@ -136,7 +136,7 @@ void rateTouchesAnother(FilterRun& run, FilterSpec&) {
 // the point; "o<n>": the neighbour contacts with the blobs kept on tab n (a zero-based index, as
 // for every tab a criterion names). Letters are read without regard to case.
 struct ObjectCoord {
-    enum class Form { Invalid, Centre, Outline, Tab } form = Form::Invalid;
+    enum class Form { Invalid, Center, Outline, Tab } form = Form::Invalid;
     double x = 0.0;
     double y = 0.0;
     int tab = -1;
@@ -167,7 +167,7 @@ ObjectCoord parseObjectCoord(const std::string& text) {
     } else if (first == 'c') {
         const bool outline = std::tolower(static_cast<unsigned char>(s[1])) == 'p';
         if (!parsePoint(s + (outline ? 2 : 1), coord)) return coord;
-        coord.form = outline ? ObjectCoord::Form::Outline : ObjectCoord::Form::Centre;
+        coord.form = outline ? ObjectCoord::Form::Outline : ObjectCoord::Form::Center;
     }
     return coord;
 }
@@ -189,7 +189,7 @@ double outlineDistanceSquared(std::span<const OutlinePoint> points, double px, d
 // "Nearest" 1 - d² / D², "Furthest" d² / D². No point of the image lies farther from P than the
 // farthest corner, wherever P is, so both stay within 0 ... 1.
 void rateAgainstPoint(FilterRun& run, const ObjectCoord& coord, bool nearest) {
-    run.ensureCentres();
+    run.ensureCenters();
     const double limit = farthestCornerSquared(coord.x, coord.y, run.width(), run.height());
     const OutlineList* outlines =
         coord.form == ObjectCoord::Form::Outline ? &run.outlines().pixelOutlines(run) : nullptr;

@@ -18,9 +18,9 @@ bool byX(const BlobPoint& a, const BlobPoint& b) { return a.x < b.x; }
 
 // The centres of those `labels` for which wanted(label) holds, sorted by x.
 template <class Wanted>
-std::vector<BlobPoint>& sortedCentres(FilterRun& run, const std::vector<std::uint32_t>& labels,
+std::vector<BlobPoint>& sortedCenters(FilterRun& run, const std::vector<std::uint32_t>& labels,
                                       std::vector<BlobPoint>& points, Wanted wanted) {
-    run.ensureCentres();
+    run.ensureCenters();
     points.clear();
     for (std::uint32_t label : labels) {
         if (!wanted(label)) continue;
@@ -32,13 +32,13 @@ std::vector<BlobPoint>& sortedCentres(FilterRun& run, const std::vector<std::uin
 }
 
 // The centres of the blobs kept on the current tab, sorted by x.
-std::vector<BlobPoint>& keptCentres(FilterRun& run) {
-    return sortedCentres(run, run.keptBlobs(), criteriaScratch().points, [](std::uint32_t) { return true; });
+std::vector<BlobPoint>& keptCenters(FilterRun& run) {
+    return sortedCenters(run, run.keptBlobs(), criteriaScratch().points, [](std::uint32_t) { return true; });
 }
 
 // The centres of the blobs kept on tab `object`, sorted by x.
-std::vector<BlobPoint>& objectCentres(FilterRun& run, int object) {
-    return sortedCentres(run, run.blobs(), criteriaScratch().others,
+std::vector<BlobPoint>& objectCenters(FilterRun& run, int object) {
+    return sortedCenters(run, run.blobs(), criteriaScratch().others,
                          [&](std::uint32_t label) { return run.isKeptOn(label, object); });
 }
 
@@ -46,7 +46,7 @@ std::vector<BlobPoint>& objectCentres(FilterRun& run, int object) {
 
 // True when another point of `points` (sorted by x) lies at a squared distance below `limit` from
 // points[at].
-bool hasCentreCloserThan(const std::vector<BlobPoint>& points, std::size_t at, double limit) {
+bool hasCenterCloserThan(const std::vector<BlobPoint>& points, std::size_t at, double limit) {
     const BlobPoint& p = points[at];
     auto closer = [&](const BlobPoint& q) { return square(q.x - p.x) + square(q.y - p.y) < limit; };
     for (std::size_t i = at + 1; i < points.size() && square(points[i].x - p.x) < limit; ++i) {
@@ -60,20 +60,20 @@ bool hasCentreCloserThan(const std::vector<BlobPoint>& points, std::size_t at, d
 
 // 1 for a blob with (`nearer`) or without another kept blob's centre at a squared distance below
 // "distance"^2, else 0; then every kept blob of weight 0 leaves the tab at once.
-void rateByCentreDistance(FilterRun& run, FilterSpec& filter, bool nearer) {
+void rateByCenterDistance(FilterRun& run, FilterSpec& filter, bool nearer) {
     const std::int64_t distance = filter.integer("distance");
     const auto limit = static_cast<double>(distance * distance);
-    const std::vector<BlobPoint>& points = keptCentres(run);
+    const std::vector<BlobPoint>& points = keptCenters(run);
     for (std::size_t i = 0; i < points.size(); ++i) {
-        run.setWeight(points[i].label, hasCentreCloserThan(points, i, limit) == nearer ? 1.0f : 0.0f);
+        run.setWeight(points[i].label, hasCenterCloserThan(points, i, limit) == nearer ? 1.0f : 0.0f);
     }
     for (std::uint32_t label : run.keptBlobs()) {
         if (run.weight(label) == 0.0f) run.drop(label);
     }
 }
 
-void rateCogNearerThan(FilterRun& run, FilterSpec& filter) { rateByCentreDistance(run, filter, true); }
-void rateCogFurtherThan(FilterRun& run, FilterSpec& filter) { rateByCentreDistance(run, filter, false); }
+void rateCogNearerThan(FilterRun& run, FilterSpec& filter) { rateByCenterDistance(run, filter, true); }
+void rateCogFurtherThan(FilterRun& run, FilterSpec& filter) { rateByCenterDistance(run, filter, false); }
 
 // ---- "Above", "Below", "LeftOf", "RightOf" -----------------------------------------------------
 
@@ -114,7 +114,7 @@ const BlobPoint* nearestOnSide(const std::vector<BlobPoint>& points, const BlobP
 // offset taken across the axis to the nearest other kept blob on the rule's side; 0 without one.
 void rateBySide(FilterRun& run, FilterSpec& filter, const SideRule& rule, double reach) {
     const int object = filter.integer("object");
-    std::vector<BlobPoint>& points = keptCentres(run);
+    std::vector<BlobPoint>& points = keptCenters(run);
     if (rule.alongY) {
         for (BlobPoint& p : points) std::swap(p.x, p.y);
         std::sort(points.begin(), points.end(), byX);
@@ -146,7 +146,7 @@ void rateRightOf(FilterRun& run, FilterSpec& filter) {
 void rateOverlaps(FilterRun& run, FilterSpec& filter) {
     const int object = filter.integer("object");
     auto byPlace = [](const BlobPoint& a, const BlobPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
-    std::vector<BlobPoint>& both = sortedCentres(run, run.keptBlobs(), criteriaScratch().others,
+    std::vector<BlobPoint>& both = sortedCenters(run, run.keptBlobs(), criteriaScratch().others,
                                                  [&](std::uint32_t label) { return run.isKeptOn(label, object); });
     std::sort(both.begin(), both.end(), byPlace);
     rateKept(run, [&](const BlobRecord& r) {
@@ -182,7 +182,7 @@ struct TopTwo {
 
 void rateBetween(FilterRun& run, FilterSpec& filter) {
     const int object = filter.integer("object");
-    const std::vector<BlobPoint>& anchors = objectCentres(run, object);
+    const std::vector<BlobPoint>& anchors = objectCenters(run, object);
     TopTwo right, left, top, bottom;  // left and bottom hold negated coordinates
     for (const BlobPoint& a : anchors) {
         right.add(a.x, a.label);
@@ -218,7 +218,7 @@ double sortedBoxes(FilterRun& run, std::vector<BlobPoint>& boxes, int object) {
 
 void rateWithin(FilterRun& run, FilterSpec& filter) {
     const int object = filter.integer("object");
-    run.ensureCentres();
+    run.ensureCenters();
     std::vector<BlobPoint>& boxes = criteriaScratch().others;
     const double widest = sortedBoxes(run, boxes, object);
     for (std::uint32_t label : run.keptBlobs()) {
@@ -238,13 +238,13 @@ void rateWithin(FilterRun& run, FilterSpec& filter) {
 void rateAround(FilterRun& run, FilterSpec& filter) {
     const int object = filter.integer("object");
     run.ensureBoxes();
-    const std::vector<BlobPoint>& centres = objectCentres(run, object);
+    const std::vector<BlobPoint>& centers = objectCenters(run, object);
     for (std::uint32_t label : run.keptBlobs()) {
         const BlobRecord& r = run.record(label);
         const BlobPoint lowest{static_cast<float>(r.minColumn), 0.0f, 0};
         bool holds = false;
-        for (auto i = std::lower_bound(centres.begin(), centres.end(), lowest, byX);
-             !holds && i != centres.end() && i->x <= r.maxColumn; ++i) {
+        for (auto i = std::lower_bound(centers.begin(), centers.end(), lowest, byX);
+             !holds && i != centers.end() && i->x <= r.maxColumn; ++i) {
             holds = i->label != label && i->y >= r.minRow && i->y <= r.maxRow;
         }
         run.setWeight(label, holds ? 1.0f : 0.0f);

@@ -59,7 +59,7 @@ std::size_t farthestFrom(std::span<const OutlinePoint> points, Vec from) {
     return best;
 }
 
-Vec centreOf(const BlobRecord& record) { return {record.centerX, record.centerY}; }
+Vec centerOf(const BlobRecord& record) { return {record.centerX, record.centerY}; }
 
 // Direction of `to` seen from `from`, in degrees 0 ... 360 counter-clockwise from the column axis,
 // with rows of larger y counting as higher up.
@@ -85,7 +85,7 @@ double degreeGap(double a, double b) {
 // scores against the best one.
 template <typename Score>
 void rateGraded(FilterRun& run, Score score) {
-    run.ensureCentres();
+    run.ensureCenters();
     const OutlineList& outlines = run.outlines().pixelOutlines(run);
     std::vector<float>& scores = run.outlines().scores();
     const auto& kept = run.keptBlobs();
@@ -108,9 +108,9 @@ struct Polygon {
     Vec corner(int i) const { return corners[static_cast<std::size_t>(i % count)]; }
 };
 
-Polygon fitPolygon(std::span<const OutlinePoint> points, Vec centre, int sides) {
+Polygon fitPolygon(std::span<const OutlinePoint> points, Vec center, int sides) {
     std::array<std::size_t, 4> index{};
-    index[0] = farthestFrom(points, centre);
+    index[0] = farthestFrom(points, center);
     index[1] = farthestFrom(points, at(points[index[0]]));
     const Vec a = at(points[index[0]]);
     const Vec b = at(points[index[1]]);
@@ -168,7 +168,7 @@ enum class PolygonMeasure { Sides, Perimeter, Area, Deviation };
 // - Deviation: 1 / (1 + the mean distance in pixels of the outline pixels from the polygon).
 double polygonScore(const BlobRecord& record, std::span<const OutlinePoint> points, int sides,
                     PolygonMeasure measure) {
-    const Polygon polygon = fitPolygon(points, centreOf(record), sides);
+    const Polygon polygon = fitPolygon(points, centerOf(record), sides);
     switch (measure) {
         case PolygonMeasure::Sides: {
             double shortest = length(polygon.corner(0), polygon.corner(1));
@@ -248,8 +248,8 @@ void rateGrittiness(FilterRun& run, FilterSpec&) {
 double spikeScore(const BlobRecord& record, std::span<const OutlinePoint> points) {
     const std::size_t n = points.size();
     const std::size_t reach = std::max<std::size_t>(2, n / 16);
-    const Vec centre = centreOf(record);
-    const auto radius = [&](std::size_t k) { return length(centre, at(points[k % n])); };
+    const Vec center = centerOf(record);
+    const auto radius = [&](std::size_t k) { return length(center, at(points[k % n])); };
     const std::size_t base = n * (reach / n + 1);  // a multiple of n above reach: base + k - reach >= 0
     const double count = static_cast<double>(2 * reach + 1);
     double window = 0.0;  // the radii from k - reach to k + reach, starting at k = 0
@@ -271,7 +271,7 @@ void rateSpiked(FilterRun& run, FilterSpec&) { rateGraded(run, spikeScore); }
 // and the one farthest from that, and m the mean distance of the outline pixels from the line
 // through both, 1 - min(1, 2m / L): near 1 for a thin straight bar, lower for a thick or bent one.
 double straightScore(const BlobRecord& record, std::span<const OutlinePoint> points) {
-    const Vec a = at(points[farthestFrom(points, centreOf(record))]);
+    const Vec a = at(points[farthestFrom(points, centerOf(record))]);
     const Vec b = at(points[farthestFrom(points, a)]);
     const double span = length(a, b);
     if (span <= 0.0) return 0.0;
@@ -287,8 +287,8 @@ void rateStraightest(FilterRun& run, FilterSpec&) { rateGraded(run, straightScor
 // The direction of the blob's largest radius: from its centre of gravity to the outline pixel
 // farthest from it (the first in tracing order of equally far ones).
 double maxRadiusDegree(const BlobRecord& record, std::span<const OutlinePoint> points) {
-    const Vec centre = centreOf(record);
-    return degreeOf(centre, at(points[farthestFrom(points, centre)]));
+    const Vec center = centerOf(record);
+    return degreeOf(center, at(points[farthestFrom(points, center)]));
 }
 
 // "Max Radius Degree": 1 - (angle between the largest radius and "degree") / 180.
@@ -303,7 +303,7 @@ void rateMaxRadiusDegree(FilterRun& run, FilterSpec& filter) {
 // "max_degree" counter-clockwise (both taken modulo 360, so 300 to 60 spans the column axis),
 // else 0; a blob without outline gets 0.
 void rateDegreeRange(FilterRun& run, FilterSpec& filter) {
-    run.ensureCentres();
+    run.ensureCenters();
     const double low = wrapDegree(filter.number("min_degree"));
     const double high = wrapDegree(filter.number("max_degree"));
     const OutlineList& outlines = run.outlines().pixelOutlines(run);
@@ -335,12 +335,12 @@ double cornerAngle(const Polygon& polygon, int i) {
 void rateTriangleDegree(FilterRun& run, FilterSpec& filter) {
     const double wanted = filter.number("degree");
     rateGraded(run, [wanted](const BlobRecord& record, std::span<const OutlinePoint> points) {
-        const Polygon triangle = fitPolygon(points, centreOf(record), 3);
+        const Polygon triangle = fitPolygon(points, centerOf(record), 3);
         int sharpest = 0;
         for (int i = 1; i < 3; ++i) {
             if (cornerAngle(triangle, i) < cornerAngle(triangle, sharpest)) sharpest = i;
         }
-        return 1.0 - degreeGap(degreeOf(centreOf(record), triangle.corner(sharpest)), wanted) / 180.0;
+        return 1.0 - degreeGap(degreeOf(centerOf(record), triangle.corner(sharpest)), wanted) / 180.0;
     });
 }
 

@@ -47,7 +47,7 @@ bool FilterRun::start(unsigned char* image, int width, int height) {
     height_ = height;
     tab_ = 0;
     weightArray_ = nullptr;
-    boxesMade_ = perimetersMade_ = centresMade_ = false;
+    boxesMade_ = perimetersMade_ = centersMade_ = false;
     regions_->invalidate();
     outlines_->invalidate();
     resetRecords();
@@ -189,9 +189,9 @@ void FilterRun::ensurePerimeters() {
     }
 }
 
-void FilterRun::ensureCentres() {
-    if (centresMade_) return;
-    centresMade_ = true;
+void FilterRun::ensureCenters() {
+    if (centersMade_) return;
+    centersMade_ = true;
     for (std::uint32_t label = 1; label < nextLabel_; ++label) {
         BlobRecord& record = records_[label];
         if (record.area == 0) continue;

@@ -83,7 +83,7 @@ public:
     // carry its label.
     void ensurePerimeters();
     // Centres of gravity: the column and row sums divided by the area.
-    void ensureCentres();
+    void ensureCenters();
     RegionMeasures& regions() { return *regions_; }
     OutlineMeasures& outlines() { return *outlines_; }
 
@@ -111,7 +111,7 @@ private:
     std::uint16_t mark_ = 0;
     bool boxesMade_ = false;
     bool perimetersMade_ = false;
-    bool centresMade_ = false;
+    bool centersMade_ = false;
 
     std::vector<BlobRecord> records_;
     std::vector<std::uint32_t> keys_;
