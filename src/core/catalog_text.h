@@ -77,46 +77,48 @@ constexpr auto catalogText(const Parts&... parts) {
     return text;
 }
 
-// The options of a list line for the values First ... Last: "First:caption;...;Last:caption", where
-// caption(value) is the text shown for a value.
-template <int First, int Last, auto caption>
-constexpr auto indexedOptions() {
+namespace catalog_text_detail {
+
+// The captions of the values First ... Last separated by ';', each behind "value:" when
+// `withValues` is set.
+template <int First, int Last, auto caption, bool withValues>
+constexpr auto optionList() {
     static_assert(First <= Last);
     constexpr std::size_t length = [] {
         std::size_t n = 0;
         for (int value = First; value <= Last; ++value) {
-            n += catalog_text_detail::decimalLength(value) + 1 + caption(value).size() + (value < Last ? 1 : 0);
+            if (withValues) n += decimalLength(value) + 1;
+            n += caption(value).size() + (value < Last ? 1 : 0);
         }
         return n;
     }();
     ConstText<length + 1> text;
     char* out = text.chars;
     for (int value = First; value <= Last; ++value) {
-        out = catalog_text_detail::writeDecimal(out, value);
-        *out++ = ':';
-        out = catalog_text_detail::writeText(out, caption(value));
+        if (withValues) {
+            out = writeDecimal(out, value);
+            *out++ = ':';
+        }
+        out = writeText(out, caption(value));
         if (value < Last) *out++ = ';';
     }
     return text;
+}
+
+}  // namespace catalog_text_detail
+
+// The options of a list line for the values First ... Last: "First:caption;...;Last:caption", where
+// caption(value) is the text shown for a value.
+template <int First, int Last, auto caption>
+constexpr auto indexedOptions() {
+    return catalog_text_detail::optionList<First, Last, caption, true>();
 }
 
 // The options of an int_index line: the captions of First ... Last separated by ';' (the choice is
 // stored as the caption's position).
 template <int First, int Last, auto caption>
 constexpr auto captionOptions() {
-    static_assert(First <= Last);
-    constexpr std::size_t length = [] {
-        std::size_t n = 0;
-        for (int value = First; value <= Last; ++value) n += caption(value).size() + (value < Last ? 1 : 0);
-        return n;
-    }();
-    ConstText<length + 1> text;
-    char* out = text.chars;
-    for (int value = First; value <= Last; ++value) {
-        out = catalog_text_detail::writeText(out, caption(value));
-        if (value < Last) *out++ = ';';
-    }
-    return text;
+    return catalog_text_detail::optionList<First, Last, caption, false>();
 }
 
 // The inclusive range of an integer setting, as its catalog line states it and as the module
