@@ -17,9 +17,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/catalog_text.h"
 #include "core/parameters.h"
 
 namespace oc {
+
+// The line thicknesses offered for drawing, in pixels.
+inline constexpr auto kThicknessOptions = catalogText("1;1.5;2;3;4;5;6;7;8;9;10;15;20;25;30;35;40;45;50");
 
 // An image the primitives draw into. Pixels null or a side below 1: nothing is drawn.
 struct Canvas {

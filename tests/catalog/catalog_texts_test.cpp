@@ -7,6 +7,7 @@
 
 #include "catalog/catalog.h"
 #include "core/option_tables.h"
+#include "image/draw.h"
 #include "image/markers.h"
 #include "modules/threshold/thresholding.h"
 
@@ -33,6 +34,7 @@ TEST(CatalogOptions, TablesGiveTheListsTheCatalogShows) {
         {std::string(threshold::kResultTypeOptions.view()), "0:White Mask;1:Black Mask;2:Fore Masked;3:Back Masked"},
         {std::string(rangeOptions<threshold::kLevelRange>().view()), "0;255"},
         {std::string(rangeOptions<threshold::kPercentRange>().view()), "0;100"},
+        {std::string(kThicknessOptions.view()), "1;1.5;2;3;4;5;6;7;8;9;10;15;20;25;30;35;40;45;50"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.generated, c.expected);
 }

@@ -3,7 +3,6 @@
 // "thickness" list of the other shape modules.
 
 #include "core/module_definition.h"
-#include "core/option_tables.h"
 #include "image/draw.h"
 #include "modules/display/display_common.h"
 #include "modules/definitions.h"
@@ -60,10 +59,10 @@ constexpr auto kInputs = catalogText(
     "y_end_map,text,,Y End Variable,Position,The variable that holds the y coordinate of the arrow's end (its head) in the variable mode\n"
     "xy_list_map,int_array,,XY List Variable,Position,The array variable that holds x start, y start, x end and y end of each arrow in sequence for the list mode\n"
     "line_thickness,int,", rangeOptions<kThicknessRange>(), ",Line Thickness,Display,The thickness of the arrow's shaft in pixels\n"
-    "head_thickness,int,", rangeOptions<kThicknessRange>(), ",Head Thickness,Display,The thickness of the lines of the arrow's head in pixels\n"
-    "color_index,list,", kColorOptions, ",Color,Display,The color to draw with\n"
-    "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
-    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
+    "head_thickness,int,", rangeOptions<kThicknessRange>(), ",Head Thickness,Display,The thickness of the lines of the arrow's head in pixels\n",
+    kColorIndexLine,
+    kDisplayAsAnnotationLine,
+    kClearImageLine);
 constexpr const char* kOutputs = "";
 }  // namespace
 

@@ -1,6 +1,5 @@
 // Display_Circle: draws circles or arcs at fixed positions, from variables or from a list.
 #include "core/module_definition.h"
-#include "core/option_tables.h"
 #include "image/draw.h"
 #include "modules/display/display_common.h"
 #include "modules/definitions.h"
@@ -55,11 +54,11 @@ constexpr auto kInputs = catalogText(
     "xy_list_map,int_array,,XY List Variable,Position,The array variable that holds x, y and radius of each circle in sequence for the list mode\n"
     "fill_shape,bool,0:Outline;1:Filled,Fill Shape,Display,Fill the circle instead of drawing its outline\n"
     "start_angle,int,0;360,Start Angle,Display,The angle in degrees where the arc starts\n"
-    "end_angle,int,0;360,End Angle,Display,The angle in degrees where the arc ends\n"
-    "color_index,list,", kColorOptions, ",Color,Display,The color to draw with\n"
-    "thickness,list,1;1.5;2;3;4;5;6;7;8;9;10;15;20;25;30;35;40;45;50,Thickness,Display,The thickness of the lines in pixels\n"
-    "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
-    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
+    "end_angle,int,0;360,End Angle,Display,The angle in degrees where the arc ends\n",
+    kColorIndexLine,
+    kThicknessLine,
+    kDisplayAsAnnotationLine,
+    kClearImageLine);
 constexpr const char* kOutputs = "";
 }  // namespace
 

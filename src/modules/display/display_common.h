@@ -1,15 +1,29 @@
 // What the display modules share: the colour, annotation-pass, clear-image and thickness
-// parameters, the choice of pass, reading coordinate lists from variables, and laying out blocks
-// of text.
+// parameters and their catalog lines, the choice of pass, reading coordinate lists from variables,
+// and laying out blocks of text.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "core/catalog_text.h"
 #include "core/module_core.h"
+#include "core/option_tables.h"
 #include "image/draw.h"
 #include "image/font.h"
 
 namespace oc::modules {
+
+// The catalog lines of the parameters DisplayModule::declareShared declares, for the modules whose
+// inputs text lists them with these captions and tips.
+inline constexpr auto kColorIndexLine =
+    catalogText("color_index,list,", kColorOptions, ",Color,Display,The color to draw with\n");
+inline constexpr auto kThicknessLine =
+    catalogText("thickness,list,", kThicknessOptions, ",Thickness,Display,The thickness of the lines in pixels\n");
+inline constexpr auto kDisplayAsAnnotationLine = catalogText(
+    "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when "
+    "the image is annotated instead of into the processed image\n");
+inline constexpr auto kClearImageLine = catalogText(
+    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
 
 // Base of the display modules: draws into the processed image, or only in the annotation pass
 // when "display_as_annotation" is on; "clear_image" blacks the image out first, in the same pass.

@@ -89,10 +89,10 @@ constexpr auto kInputs = catalogText(
     "custom_format,text,,Custom Format,Text,The layout of the custom format, in which YYYY, MM, DD, HH, MI and SS stand for year, month, day, hours, minutes and seconds\n"
     "font_size,list,", kFontSizeOptions, ",Font Size,Text,The size of the text\n"
     "border_color,list,", kColorOptionsWithNone, ",Border Color,Text,The color of the outline around the characters\n"
-    "dim_text_area,bool,0:No;1:Dim,Dim Text Area,Text,Darken the image behind the text so that it reads well\n"
-    "color_index,list,", kColorOptions, ",Color,Display,The color to draw with\n"
-    "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
-    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
+    "dim_text_area,bool,0:No;1:Dim,Dim Text Area,Text,Darken the image behind the text so that it reads well\n",
+    kColorIndexLine,
+    kDisplayAsAnnotationLine,
+    kClearImageLine);
 constexpr const char* kOutputs = "";
 }  // namespace
 

@@ -78,9 +78,9 @@ constexpr auto kInputs = catalogText(
     "x_coord,int,,X,Position,The x coordinate of the image's lower left corner\n"
     "y_coord,int,,Y,Position,The y coordinate of the image's lower left corner\n"
     "width,int,", rangeOptions<kSideRange>(), ",Width,Position,The width the image is drawn with, 0 for its own width\n"
-    "height,int,", rangeOptions<kSideRange>(), ",Height,Position,The height the image is drawn with, 0 for its own height\n"
-    "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
-    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
+    "height,int,", rangeOptions<kSideRange>(), ",Height,Position,The height the image is drawn with, 0 for its own height\n",
+    kDisplayAsAnnotationLine,
+    kClearImageLine);
 constexpr const char* kOutputs = "";
 }  // namespace
 

@@ -1,6 +1,5 @@
 // Display_Line: draws lines at fixed positions, from variables or from a list.
 #include "core/module_definition.h"
-#include "core/option_tables.h"
 #include "image/draw.h"
 #include "modules/display/display_common.h"
 #include "modules/definitions.h"
@@ -44,11 +43,11 @@ constexpr auto kInputs = catalogText(
     "y_start_map,text,,Y Start Variable,Position,The variable that holds the y coordinate of the line's start in the variable mode\n"
     "x_end_map,text,,X End Variable,Position,The variable that holds the x coordinate of the line's end in the variable mode\n"
     "y_end_map,text,,Y End Variable,Position,The variable that holds the y coordinate of the line's end in the variable mode\n"
-    "xy_list_map,int_array,,XY List Variable,Position,The array variable that holds x start, y start, x end and y end of each line in sequence for the list mode\n"
-    "color_index,list,", kColorOptions, ",Color,Display,The color to draw with\n"
-    "thickness,list,1;1.5;2;3;4;5;6;7;8;9;10;15;20;25;30;35;40;45;50,Thickness,Display,The thickness of the lines in pixels\n"
-    "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
-    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
+    "xy_list_map,int_array,,XY List Variable,Position,The array variable that holds x start, y start, x end and y end of each line in sequence for the list mode\n",
+    kColorIndexLine,
+    kThicknessLine,
+    kDisplayAsAnnotationLine,
+    kClearImageLine);
 constexpr const char* kOutputs = "";
 }  // namespace
 

@@ -76,11 +76,11 @@ constexpr auto kInputs = catalogText(
     "y_variable,int_array,,Y Variable,Position,The variable that holds the y coordinates in the variable mode\n"
     "xy_variable,int_array,,XY Variable,Position,The array variable that holds x, y pairs in the array mode\n"
     "shape_index,list,", kMarkerShapeOptions, ",Shape,Display,The marker shape drawn at each point\n"
-    "size_index,list,1:1;2:2;3:3;4:4;5:5;6:6;7:7;8:8;9:9;10:10;11:11;12:12;13:13;14:14;15:15;16:20;17:25;18:30;19:35;20:40;21:45;22:50;23:100;24:200;25:300;26:400;27:500,Size,Display,The size of the marker in pixels\n"
-    "color_index,list,", kColorOptions, ",Color,Display,The color to draw with\n"
-    "thickness,list,1;1.5;2;3;4;5;6;7;8;9;10;15;20;25;30;35;40;45;50,Thickness,Display,The thickness of the lines in pixels\n"
-    "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
-    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
+    "size_index,list,1:1;2:2;3:3;4:4;5:5;6:6;7:7;8:8;9:9;10:10;11:11;12:12;13:13;14:14;15:15;16:20;17:25;18:30;19:35;20:40;21:45;22:50;23:100;24:200;25:300;26:400;27:500,Size,Display,The size of the marker in pixels\n",
+    kColorIndexLine,
+    kThicknessLine,
+    kDisplayAsAnnotationLine,
+    kClearImageLine);
 constexpr const char* kOutputs = "";
 }  // namespace
 

@@ -105,9 +105,9 @@ constexpr auto kInputs = catalogText(
     "xy_text_variable,text,,XY Text Variable,Position,The array variable of x, y and text triples, each text written at its own point\n"
     "x_percent,int,0;100,X Percent,Position,The horizontal position as a percent of the image width in the relative mode\n"
     "y_percent,int,0;100,Y Percent,Position,The vertical position as a percent of the image height in the relative mode\n"
-    "relative_index,list,1:Top Left;2:Top Center;3:Top Right;4:Middle Left;5:Center;6:Middle Right;7:Bottom Left;8:Bottom Center;9:Bottom Right,Relative Anchor,Position,Which of nine points of the text is placed at the relative position\n"
-    "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
-    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
+    "relative_index,list,1:Top Left;2:Top Center;3:Top Right;4:Middle Left;5:Center;6:Middle Right;7:Bottom Left;8:Bottom Center;9:Bottom Right,Relative Anchor,Position,Which of nine points of the text is placed at the relative position\n",
+    kDisplayAsAnnotationLine,
+    kClearImageLine);
 constexpr const char* kOutputs = "";
 }  // namespace
 

@@ -1,6 +1,5 @@
 // Display_Triangle: draws triangles at fixed positions, from variables or from a list.
 #include "core/module_definition.h"
-#include "core/option_tables.h"
 #include "image/draw.h"
 #include "modules/display/display_common.h"
 #include "modules/definitions.h"
@@ -51,11 +50,11 @@ constexpr auto kInputs = catalogText(
     "x_end_map,text,,X End Variable,Position,The variable that holds the x coordinate of the third point in the variable mode\n"
     "y_end_map,text,,Y End Variable,Position,The variable that holds the y coordinate of the third point in the variable mode\n"
     "xy_list_map,int_array,,XY List Variable,Position,The array variable that holds the x, y pairs of the three points of each triangle in sequence for the list mode\n"
-    "fill_shape,bool,0:Outline;1:Filled,Fill Shape,Display,Fill the triangle instead of drawing its outline\n"
-    "color_index,list,", kColorOptions, ",Color,Display,The color to draw with\n"
-    "thickness,list,1;1.5;2;3;4;5;6;7;8;9;10;15;20;25;30;35;40;45;50,Thickness,Display,The thickness of the lines in pixels\n"
-    "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
-    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
+    "fill_shape,bool,0:Outline;1:Filled,Fill Shape,Display,Fill the triangle instead of drawing its outline\n",
+    kColorIndexLine,
+    kThicknessLine,
+    kDisplayAsAnnotationLine,
+    kClearImageLine);
 constexpr const char* kOutputs = "";
 }  // namespace
 

@@ -78,9 +78,9 @@ constexpr auto kInputs = catalogText(
     "northeast,text,,Northeast,Variables,The variables shown at the top right corner of the image, one per line\n"
     "southwest,text,,Southwest,Variables,The variables shown at the bottom left corner of the image, one per line\n"
     "southeast,text,,Southeast,Variables,The variables shown at the bottom right corner of the image, one per line\n"
-    "center,text,,Center,Variables,The variables shown at the centre of the image, one per line\n"
-    "display_as_annotation,bool,0:Draw into image;1:Annotation only,Display as Annotation,Display,Draw only when the image is annotated instead of into the processed image\n"
-    "clear_image,bool,0:Keep image;1:Clear image,Clear Image,Display,Clear the image to black before drawing\n");
+    "center,text,,Center,Variables,The variables shown at the centre of the image, one per line\n",
+    kDisplayAsAnnotationLine,
+    kClearImageLine);
 constexpr const char* kOutputs = "";
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Hough: finds straight lines in an edge image with a Hough accumulator.
 #include "core/module_definition.h"
 #include "core/option_tables.h"
+#include "image/draw.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
@@ -13,7 +14,7 @@ namespace {
 constexpr auto kInputs = catalogText(
     "color_index,list,", kColorOptions, ",Line Color,Display,The color the found lines are drawn in\n"
     "overlay_image,text,,Overlay On,Display,The name of the image the lines are drawn on; empty for the current image\n"
-    "thickness,int_index,1;1.5;2;3;4;5;6;7;8;9;10;15;20;25;30;35;40;45;50,Thickness,Display,The thickness of the drawn lines\n"
+    "thickness,int_index,", kThicknessOptions, ",Thickness,Display,The thickness of the drawn lines\n"
     "min_angle,float,0.0;180.0,Min Angle,Options,The start of the range of line directions kept, in degrees; the range wraps past 180 when the start is above the end\n"
     "max_angle,float,0.0;180.0,Max Angle,Options,The end of the range of line directions kept, in degrees; 0 to 180 keeps every line\n"
     "amount,float,0.0;1.0,Threshold,Options,The share of the strongest line's votes a line needs to be reported\n"
