@@ -194,8 +194,8 @@ constexpr auto kInputs = catalogText(
     "mean_offset,int,", rangeOptions<kMeanOffsetRange>(), ",Mean Offset,Options,How far above the window mean a pixel must be to become foreground\n"
     "min_threshold,int,", rangeOptions<kLevelRange>(), ",Min Threshold,Options,Values below this never become foreground\n"
     "max_threshold,int,", rangeOptions<kLevelRange>(), ",Max Threshold,Options,Values above this always become foreground\n"
-    "channel_type,list,0:color (slow);1:grayscale;2:green (fast),Channel,Options,Which values are compared\n"
-    "result_type,list,", threshold::kResultTypeOptions, ",Result Type,Results,How the results of the thresholding should be presented\n");
+    "channel_type,list,0:color (slow);1:grayscale;2:green (fast),Channel,Options,Which values are compared\n",
+    threshold::kResultTypeLine);
 constexpr const char* kOutputs = "";
 }  // namespace
 

@@ -444,8 +444,8 @@ namespace {
 constexpr auto kLevels = rangeOptions<kLevelRange>();
 constexpr auto kPercents = rangeOptions<kPercentRange>();
 constexpr auto kInputs = catalogText(
-    "method,list,0:Two Peaks;1:Mean Level;2:Black Percent;3:Edge Percent;4:Entropy (Kapur);5:Cluster (Otsu);6:Iterative (Ridler);7:Symmetry;8:Triangle (Zack);9:Single Peak;10:Clip,Method,Options,The method that finds the threshold\n"
-    "result_type,list,", threshold::kResultTypeOptions, ",Result Type,Results,How the results of the thresholding should be presented\n"
+    "method,list,0:Two Peaks;1:Mean Level;2:Black Percent;3:Edge Percent;4:Entropy (Kapur);5:Cluster (Otsu);6:Iterative (Ridler);7:Symmetry;8:Triangle (Zack);9:Single Peak;10:Clip,Method,Options,The method that finds the threshold\n",
+    threshold::kResultTypeLine,
     "min_range,int,", kLevels, ",Min Range,Range,The threshold applied is raised to at least this value\n"
     "max_range,int,", kLevels, ",Max Range,Range,The threshold applied is lowered to at most this value\n"
     "percent,int,", kPercents, ",Percent,Options,The percent of pixels below the threshold for Black Percent and Edge Percent\n"

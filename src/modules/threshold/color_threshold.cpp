@@ -57,8 +57,8 @@ constexpr auto kInputs = catalogText(
     "green_start,int,", kLevels, ",Green Start,Green,The lowest green value a pixel may have to be kept\n"
     "green_end,int,", kLevels, ",Green End,Green,The highest green value a pixel may have to be kept\n"
     "blue_start,int,", kLevels, ",Blue Start,Blue,The lowest blue value a pixel may have to be kept\n"
-    "blue_end,int,", kLevels, ",Blue End,Blue,The highest blue value a pixel may have to be kept\n"
-    "result_type,list,", threshold::kResultTypeOptions, ",Result Type,Results,How the results of the thresholding should be presented\n");
+    "blue_end,int,", kLevels, ",Blue End,Blue,The highest blue value a pixel may have to be kept\n",
+    threshold::kResultTypeLine);
 constexpr const char* kOutputs = "";
 }  // namespace
 

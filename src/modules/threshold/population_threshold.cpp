@@ -61,8 +61,8 @@ namespace {
 constexpr auto kInputs = catalogText(
     "population_threshold,int,,Population Threshold,Options,The share of bright pixels the window needs, in steps of 5 percent from 0 (5 percent) to 19 (the whole window)\n"
     "intensity_threshold,text,,Intensity Threshold,Options,The brightness a pixel needs to count as bright\n"
-    "window_size,int,0;10000,Window Size,Options,The side of the square window\n"
-    "result_type,list,", threshold::kResultTypeOptions, ",Result Type,Results,How the results of the thresholding should be presented\n");
+    "window_size,int,0;10000,Window Size,Options,The side of the square window\n",
+    threshold::kResultTypeLine);
 constexpr const char* kOutputs = "";
 }  // namespace
 

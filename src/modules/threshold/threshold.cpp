@@ -103,8 +103,8 @@ constexpr auto kInputs = catalogText(
     "start,int,,Start,Histogram,The lower threshold bound below which pixels are removed\n"
     "end,int,,End,Histogram,The upper threshold bound above which pixels are removed\n"
     "hysteresis,int,", rangeOptions<kLevelRange>(), ",Hysteresis,Options,The allowed hysteresis (touching) value\n"
-    "channel,list,0:Intensity;1:Saturation,Histogram,Select if you want to threshold the image using intensity or saturation amounts\n"
-    "result_type,list,", threshold::kResultTypeOptions, ",Result Type,Results,How the results of the thresholding should be presented\n");
+    "channel,list,0:Intensity;1:Saturation,Histogram,Select if you want to threshold the image using intensity or saturation amounts\n",
+    threshold::kResultTypeLine);
 constexpr const char* kOutputs = "";
 }  // namespace
 

@@ -20,6 +20,10 @@ constexpr std::string_view resultTypeCaption(int type) { return kResultTypeNames
 
 // "0:White Mask;1:Black Mask;2:Fore Masked;3:Back Masked"
 inline constexpr auto kResultTypeOptions = indexedOptions<kWhiteMask, kBackMasked, resultTypeCaption>();
+// The catalog line of the "result_type" setting every thresholding module has.
+inline constexpr auto kResultTypeLine =
+    catalogText("result_type,list,", kResultTypeOptions,
+                ",Result Type,Results,How the results of the thresholding should be presented\n");
 
 // Ranges that settings of the thresholding modules are clamped to and that their catalog lines state.
 constexpr IntRange kLevelRange{0, 255};  // grey levels and channel values
