@@ -19,19 +19,10 @@ namespace {
 // "[name]" texts may name a variable whose text is again "[name]"; this bounds the chain.
 constexpr int kMaxIndirection = 8;
 
-const char* skipSpace(const char* text) {
-    while (CharClass::isSpace(static_cast<unsigned char>(*text))) ++text;
-    return text;
-}
-
-unsigned char lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c | 0x20) : c; }
+using CharClass::skipSpace;
 
 bool equalsIgnoringCase(const char* a, std::size_t length, const char* b) {
-    if (std::strlen(b) != length) return false;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) return false;
-    }
-    return true;
+    return std::strlen(b) == length && CharClass::equalNoCase(a, b, length);
 }
 
 bool containsIgnoringCase(const char* text, const char* word) {
@@ -164,8 +155,8 @@ bool readNumberList(const char* text, std::vector<long long>& numbers) {
 Color colorOfHex(const char* digits) {
     std::uint32_t packed = 0;
     for (int i = 0; i < 6 && std::isxdigit(static_cast<unsigned char>(digits[i])); ++i) {
-        const char c = static_cast<char>(lower(static_cast<unsigned char>(digits[i])));
-        packed = packed * 16 + static_cast<std::uint32_t>(isDigit(c) ? c - '0' : c - 'a' + 10);
+        const char c = static_cast<char>(CharClass::toUpper(static_cast<unsigned char>(digits[i])));
+        packed = packed * 16 + static_cast<std::uint32_t>(isDigit(c) ? c - '0' : c - 'A' + 10);
     }
     return packedColor(packed);
 }

@@ -66,8 +66,14 @@ std::string numberedGroup(const char* base, int number) {
 }
 
 // The keys of a filter group that are not parameters of its criterion.
-constexpr const char* kFilterKeys[] = {"filter_id",        "count_threshold", "weight_threshold",
-                                       "invert_threshold", "invert_count",    "create_array"};
+constexpr const char* kFilterIdKey = "filter_id";
+constexpr const char* kCountThresholdKey = "count_threshold";
+constexpr const char* kWeightThresholdKey = "weight_threshold";
+constexpr const char* kInvertThresholdKey = "invert_threshold";
+constexpr const char* kInvertCountKey = "invert_count";
+constexpr const char* kCreateArrayKey = "create_array";
+constexpr const char* kFilterKeys[] = {kFilterIdKey,        kCountThresholdKey, kWeightThresholdKey,
+                                       kInvertThresholdKey, kInvertCountKey,    kCreateArrayKey};
 
 bool isFilterKey(const std::string& key) {
     for (const char* known : kFilterKeys) {
@@ -174,21 +180,21 @@ void BlobFilterCore::readTab(Hashtable* group, std::vector<FilterSpec>& tab, int
 
 FilterSpec BlobFilterCore::readFilter(Hashtable& group) {
     FilterSpec filter;
-    filter.criterion = group.getInt("filter_id");
+    filter.criterion = group.getInt(kFilterIdKey);
     char text[256] = {};
     const auto flag = [&](const char* key) {
         text[0] = '\0';
         group.getText(key, text, sizeof text);
         return parseBoolean(text);
     };
-    filter.createArray = flag("create_array");
-    filter.invertThreshold = flag("invert_threshold");
-    filter.invertCount = flag("invert_count");
+    filter.createArray = flag(kCreateArrayKey);
+    filter.invertThreshold = flag(kInvertThresholdKey);
+    filter.invertCount = flag(kInvertCountKey);
     text[0] = '\0';
-    group.getText("count_threshold", text, sizeof text);
+    group.getText(kCountThresholdKey, text, sizeof text);
     filter.countThreshold = limitedThreshold(text, "0");
     text[0] = '\0';
-    group.getText("weight_threshold", text, sizeof text);
+    group.getText(kWeightThresholdKey, text, sizeof text);
     filter.weightThreshold = limitedThreshold(text, "1.0");
     // Yes/no criteria give only 0 or 1: a threshold of 0 would keep every blob, so it means 1.
     if (blob::isYesNoCriterion(filter.criterion) && parseNumber(filter.weightThreshold.c_str()) == 0.0f)
@@ -220,12 +226,12 @@ void BlobFilterCore::saveParameters() {
 void BlobFilterCore::writeFilter(const std::string& path, const FilterSpec& filter) {
     Hashtable* group = parameterGroup(path.substr(0, path.size() - 1).c_str(), true);
     if (group == nullptr) return;
-    group->putInt("filter_id", filter.criterion);
-    group->putText("count_threshold", filter.countThreshold.c_str());
-    group->putText("weight_threshold", filter.weightThreshold.c_str());
-    group->putText("invert_threshold", filter.invertThreshold ? "TRUE" : "FALSE");
-    group->putText("invert_count", filter.invertCount ? "TRUE" : "FALSE");
-    group->putText("create_array", filter.createArray ? "TRUE" : "FALSE");
+    group->putInt(kFilterIdKey, filter.criterion);
+    group->putText(kCountThresholdKey, filter.countThreshold.c_str());
+    group->putText(kWeightThresholdKey, filter.weightThreshold.c_str());
+    group->putText(kInvertThresholdKey, filter.invertThreshold ? "TRUE" : "FALSE");
+    group->putText(kInvertCountKey, filter.invertCount ? "TRUE" : "FALSE");
+    group->putText(kCreateArrayKey, filter.createArray ? "TRUE" : "FALSE");
     for (const auto& [key, value] : filter.parameters) {
         if (!key.empty() && key[0] != '_') group->putText(key.c_str(), value.c_str());
     }
