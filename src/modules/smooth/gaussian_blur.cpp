@@ -33,7 +33,7 @@ private:
     }
 
     std::string filterSize_, theta_;
-    int lastValidSize_ = 7;
+    int lastValidSize_ = 7;  // the default size until a valid one is read
     smooth::GaussianKernel kernel_;
 };
 
