@@ -50,7 +50,7 @@ constexpr CatalogRow kRows[] = {
     {"Calculate_Intersection", 34, &modules::CalculateIntersectionCoreDefinition, false},
     {"Calculate_Intersection", 34, &modules::CalculateIntersectionCoreDefinition, false},
     {"Canny", 35, &modules::CannyCoreDefinition, false},
-    {"Gaussian_Blur", 36, &modules::GaussianCoreDefinition, false},
+    {"Gaussian_Blur", 36, &modules::GaussianCoreDefinition, true},
     {"Circle_Probe", 37, &modules::CircleProbeCoreDefinition, false},
     {"Circles", 38, &modules::CirclesCoreDefinition, false},
     {"Clean", 39, &modules::CleanCoreDefinition, false},
