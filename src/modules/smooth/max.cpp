@@ -1,10 +1,11 @@
 // Max: replaces each pixel by the largest value around it.
 #include "core/module_definition.h"
 #include "modules/definitions.h"
+#include "modules/smooth/box_statistic_modules.h"
 
 namespace oc::modules {
 
-class MaxCore final : public virtual ModuleCore {};
+class MaxCore final : public smooth::WindowExtremeModule<smooth::Extreme::kMax> {};
 
 namespace {
 constexpr const char* kInputs =

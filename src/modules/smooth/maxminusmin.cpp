@@ -1,10 +1,17 @@
 // MaxMinusMin: replaces each pixel by the local contrast (largest minus smallest value around it).
 #include "core/module_definition.h"
 #include "modules/definitions.h"
+#include "modules/smooth/box_statistic_modules.h"
 
 namespace oc::modules {
 
-class MaxMinusMinCore final : public virtual ModuleCore {};
+namespace {
+unsigned char contrast(unsigned char largest, unsigned char smallest) {
+    return static_cast<unsigned char>(largest - smallest);
+}
+}  // namespace
+
+class MaxMinusMinCore final : public smooth::WindowRangeModule<contrast> {};
 
 namespace {
 constexpr const char* kInputs =

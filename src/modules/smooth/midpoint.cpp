@@ -1,10 +1,17 @@
 // Midpoint: replaces each pixel by the midpoint of the largest and smallest values around it.
 #include "core/module_definition.h"
 #include "modules/definitions.h"
+#include "modules/smooth/box_statistic_modules.h"
 
 namespace oc::modules {
 
-class MidCore final : public virtual ModuleCore {};
+namespace {
+unsigned char midpoint(unsigned char largest, unsigned char smallest) {
+    return static_cast<unsigned char>((largest + smallest) / 2);
+}
+}  // namespace
+
+class MidCore final : public smooth::WindowRangeModule<midpoint> {};
 
 namespace {
 constexpr const char* kInputs =

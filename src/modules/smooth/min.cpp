@@ -1,10 +1,11 @@
 // Min: replaces each pixel by the smallest value around it.
 #include "core/module_definition.h"
 #include "modules/definitions.h"
+#include "modules/smooth/box_statistic_modules.h"
 
 namespace oc::modules {
 
-class MinCore final : public virtual ModuleCore {};
+class MinCore final : public smooth::WindowExtremeModule<smooth::Extreme::kMin> {};
 
 namespace {
 constexpr const char* kInputs =

@@ -1,0 +1,57 @@
+// What the box statistics modules share: the placement of a window, box means from running sums,
+// and the sliding maximum and minimum (van Herk / Gil-Werman), all per byte of 3-byte pixels.
+//
+// The window of side n around position i covers i - floor(n / 2) ... i + n - 1 - floor(n / 2):
+// centred for odd n, one more position before i than after it for even n. Windows are cut at the
+// image edges: only the pixels inside the image count.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/catalog_text.h"
+
+namespace oc::smooth {
+
+// Sides the box statistics accept for their window.
+constexpr IntRange kWindowSideRange{2, 100};
+
+// The positions first ... last (both included) of a window along one line.
+struct Span {
+    int first, last;
+    int count() const { return last - first + 1; }
+};
+
+// The window of side n around position i on a line of `size` positions, cut to the line.
+Span windowAround(int i, int n, int size);
+
+// Box means per byte: the floor of the window's sum divided by the number of pixels inside it.
+// Keeps its running column sums between calls.
+class BoxMeanFilter {
+public:
+    // Writes the means of `source` into `target` (both width x height x 3 bytes, distinct).
+    void apply(const unsigned char* source, unsigned char* target, int width, int height, int n);
+
+private:
+    void addRow(const unsigned char* row, std::uint32_t sign);
+    void sumAlongRow();
+
+    std::vector<std::uint32_t> columnSums_;  // per column and byte, over the rows of the current windows
+    std::vector<std::uint32_t> prefix_;      // running sums of columnSums_ along the row
+};
+
+enum class Extreme { kMax, kMin };
+enum class WindowShape { kSquare = 0, kHorizontal = 1, kVertical = 2 };
+
+// Bytes of scratch slidingExtreme needs for an image of width x height pixels.
+inline std::size_t slidingExtremeScratchBytes(int width, int height) {
+    return 2 * static_cast<std::size_t>(width) * height * 3;
+}
+
+// Writes into `target` the largest or smallest value per byte of every window of side n: a square
+// window (a pass along rows, then one along columns), or a horizontal or vertical line of n pixels.
+// `target` may be `source`. Constant work per byte whatever n.
+void slidingExtreme(Extreme extreme, const unsigned char* source, unsigned char* target, int width, int height,
+                    int n, WindowShape shape, unsigned char* scratch);
+
+}  // namespace oc::smooth
