@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <numbers>
 
-namespace oc::modules::smooth {
+namespace oc::smooth {
 
 bool blursWith(float theta) { return std::isfinite(theta) && theta > 0.0f; }
 
@@ -80,4 +80,4 @@ void separableBlur(unsigned char* image, unsigned char* spare, int width, int he
     }
 }
 
-}  // namespace oc::modules::smooth
+}  // namespace oc::smooth

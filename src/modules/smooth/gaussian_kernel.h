@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace oc::modules::smooth {
+namespace oc::smooth {
 
 constexpr int kWeightBits = 10;  // weights are fractions of 1 << kWeightBits
 constexpr int kMinTaps = 3;
@@ -49,4 +49,4 @@ private:
 void separableBlur(unsigned char* image, unsigned char* spare, int width, int height, const std::int32_t* weights,
                    int taps);
 
-}  // namespace oc::modules::smooth
+}  // namespace oc::smooth

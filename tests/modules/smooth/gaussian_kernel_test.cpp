@@ -16,10 +16,10 @@
 namespace oc::testing {
 namespace {
 
-using modules::smooth::GaussianKernel;
-using modules::smooth::gaussianWeights;
-using modules::smooth::separableBlur;
-using modules::smooth::tapsForSize;
+using smooth::GaussianKernel;
+using smooth::gaussianWeights;
+using smooth::separableBlur;
+using smooth::tapsForSize;
 using Weights = std::vector<std::int32_t>;
 
 Weights kernelWeights(const GaussianKernel& kernel) {
