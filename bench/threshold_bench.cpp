@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/module_definition.h"
 #include "modules/definitions.h"
 
@@ -16,9 +17,9 @@
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
-constexpr std::size_t kBytes = static_cast<std::size_t>(kWidth) * kHeight * 3;
+using bench::kBytes;
+using bench::kHeight;
+using bench::kWidth;
 
 // Gradients with noise, so that every band and window sees varied values.
 std::vector<unsigned char> colorFrame() {
@@ -35,24 +36,9 @@ std::vector<unsigned char> colorFrame() {
     return frame;
 }
 
-// Runs a module in place on a fresh copy of the frame each time; the copy is timed outside.
 void runModule(benchmark::State& state, const oc::ModuleDefinition& definition, const char* name,
                const std::vector<std::pair<const char*, const char*>>& settings) {
-    const std::vector<unsigned char> frame = colorFrame();
-    std::vector<unsigned char> image(kBytes), spare(kBytes);
-    std::vector<std::uint32_t> wide(kBytes);
-    std::unique_ptr<oc::ModuleCore> module(definition.create());
-    oc::attachAndInitialize(module.get(), name);
-    for (auto [key, value] : settings) module->setParameter(key, value);
-    module->loadParameters();
-    for (auto _ : state) {
-        state.PauseTiming();
-        image = frame;
-        state.ResumeTiming();
-        module->process(image.data(), wide.data(), spare.data(), kWidth, kHeight, 0);
-        benchmark::DoNotOptimize(image.data());
-    }
-    module->release();
+    bench::runModuleOnFrame(state, definition, name, settings, colorFrame());
 }
 
 void BM_Threshold(benchmark::State& state) {
