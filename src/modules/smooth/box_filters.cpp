@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "modules/smooth/box_means_avx2.h"
 #include "modules/smooth/extremes_avx2.h"
 #include "platform/cpu_features.h"
 
@@ -12,6 +13,25 @@ namespace oc::smooth {
 namespace {
 
 constexpr int kBytesPerPixel = 3;
+
+// out[i] = the floor of (window sum i) / divisor for i in [0, count), divisors up to 10000. The
+// floor is taken as (sum + 0.5) times the single-precision reciprocal, truncated: for sums up to
+// 256 x divisor the product lies at least 0.5 / divisor from the next integer while its rounding
+// error stays below 0.31 / 10000, so it is exact and vectorises.
+void windowMeans(const WindowSumTerms& terms, unsigned char* out, std::size_t count, int divisor) {
+    const float reciprocal = 1.0f / static_cast<float>(divisor);
+    std::size_t i = 0;
+#if OCULANE_X86_KERNELS
+    if (canUse(InstructionSet::kAvx2)) i = windowMeansAvx2(terms, out, count, reciprocal);
+#endif
+    for (; i < count; ++i) {
+        std::uint32_t sum = 0;
+        for (int t = 0; t < terms.addedCount; ++t) sum += terms.added[t][i];
+        if (terms.taken != nullptr) sum -= terms.taken[i];
+        const float scaled = (static_cast<float>(static_cast<std::int32_t>(sum)) + 0.5f) * reciprocal;
+        out[i] = static_cast<unsigned char>(static_cast<std::int32_t>(scaled));
+    }
+}
 
 // The byte-wise extremes, with their vector kernels where the processor has them.
 struct Larger {
@@ -157,21 +177,22 @@ Span windowAround(int i, int n, int size) {
 void BoxMeanFilter::apply(const unsigned char* source, unsigned char* target, int width, int height, int n) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * kBytesPerPixel;
     columnSums_.assign(rowBytes, 0);
-    prefix_.resize(rowBytes + kBytesPerPixel);
+    fromPrefix_ = n > kLargestDirectSide;
+    if (fromPrefix_) prefix_.resize(rowBytes + kBytesPerPixel);
     const int before = n / 2;
     const int after = n - 1 - before;
-    const int firstWhole = std::min(before, width);                   // the first column whose window is whole
-    const int endWhole = std::max(firstWhole, width - after);          // one past the last such column
+    const int firstWhole = std::min(before, width);           // the first column whose window is whole
+    const int endWhole = std::max(firstWhole, width - after);  // one past the last such column
     Span summed{0, -1};  // the rows now in the column sums
     for (int y = 0; y < height; ++y) {
         const Span rows = windowAround(y, n, height);
         while (summed.last < rows.last) addRow(source + rowBytes * ++summed.last);
         while (summed.first < rows.first) subtractRow(source + rowBytes * summed.first++);
-        sumAlongRow();
+        if (fromPrefix_) sumAlongRow();
         unsigned char* out = target + rowBytes * y;
         for (int x = 0; x < firstWhole; ++x) writeCutWindow(out, x, windowAround(x, n, width), rows.count());
         for (int x = endWhole; x < width; ++x) writeCutWindow(out, x, windowAround(x, n, width), rows.count());
-        writeWholeWindows(out, firstWhole, endWhole, before, after, n * rows.count());
+        if (endWhole > firstWhole) writeWholeWindows(out, firstWhole, endWhole, before, n, rows.count());
     }
 }
 
@@ -199,30 +220,40 @@ void BoxMeanFilter::sumAlongRow() {
     }
 }
 
-// A column whose window is cut by the left or right edge: its own pixel count.
+// A column whose window is cut by the left or right edge: its own pixel count, exact division.
 void BoxMeanFilter::writeCutWindow(unsigned char* out, int x, Span columns, int rowCount) const {
     const std::uint32_t divisor = static_cast<std::uint32_t>(columns.count() * rowCount);
-    const std::uint32_t* end = prefix_.data() + static_cast<std::size_t>(columns.last + 1) * kBytesPerPixel;
-    const std::uint32_t* start = prefix_.data() + static_cast<std::size_t>(columns.first) * kBytesPerPixel;
-    for (int c = 0; c < kBytesPerPixel; ++c) out[x * kBytesPerPixel + c] = static_cast<unsigned char>((end[c] - start[c]) / divisor);
+    for (int c = 0; c < kBytesPerPixel; ++c) {
+        std::uint32_t sum = 0;
+        if (fromPrefix_) {
+            sum = prefix_[static_cast<std::size_t>(columns.last + 1) * kBytesPerPixel + c] -
+                  prefix_[static_cast<std::size_t>(columns.first) * kBytesPerPixel + c];
+        } else {
+            for (int u = columns.first; u <= columns.last; ++u) sum += columnSums_[static_cast<std::size_t>(u) * kBytesPerPixel + c];
+        }
+        out[x * kBytesPerPixel + c] = static_cast<unsigned char>(sum / divisor);
+    }
 }
 
-// The columns firstWhole ... endWhole - 1, whose windows hold `divisor` pixels each. The floor of
-// sum / divisor is taken as (sum + 0.5) times the single-precision reciprocal, truncated: for sums up
-// to 256 x divisor and divisors up to 10000 the product lies at least 0.5 / divisor away from the
-// next integer while its rounding error stays below 0.31 / 10000, so it is exact, and the loop
-// vectorises.
-void BoxMeanFilter::writeWholeWindows(unsigned char* out, int firstWhole, int endWhole, int before, int after,
-                                      int divisor) const {
-    const float reciprocal = 1.0f / static_cast<float>(divisor);
-    const std::uint32_t* prefix = prefix_.data();
-    const std::size_t ahead = static_cast<std::size_t>(after + 1) * kBytesPerPixel;
-    const std::size_t behind = static_cast<std::size_t>(before) * kBytesPerPixel;
-    for (std::size_t i = static_cast<std::size_t>(firstWhole) * kBytesPerPixel;
-         i < static_cast<std::size_t>(endWhole) * kBytesPerPixel; ++i) {
-        const auto sum = static_cast<std::int32_t>(prefix[i + ahead] - prefix[i - behind]);
-        out[i] = static_cast<unsigned char>(static_cast<std::int32_t>((static_cast<float>(sum) + 0.5f) * reciprocal));
+// The columns firstWhole ... endWhole - 1, whose windows hold n x rowCount pixels each: their sums
+// are the n column sums of the window (small windows) or a difference of two prefix sums.
+void BoxMeanFilter::writeWholeWindows(unsigned char* out, int firstWhole, int endWhole, int before, int n,
+                                      int rowCount) const {
+    const std::size_t from = static_cast<std::size_t>(firstWhole) * kBytesPerPixel;
+    const std::size_t count = static_cast<std::size_t>(endWhole - firstWhole) * kBytesPerPixel;
+    std::array<const std::uint32_t*, kLargestDirectSide> added;
+    WindowSumTerms terms{added.data(), 0, nullptr};
+    if (fromPrefix_) {
+        added[0] = prefix_.data() + from + static_cast<std::size_t>(n - before) * kBytesPerPixel;
+        terms = {added.data(), 1, prefix_.data() + from - static_cast<std::size_t>(before) * kBytesPerPixel};
+    } else {
+        for (int k = 0; k < n; ++k) {
+            added[k] = columnSums_.data() + from + static_cast<std::size_t>(k) * kBytesPerPixel -
+                       static_cast<std::size_t>(before) * kBytesPerPixel;
+        }
+        terms.addedCount = n;
     }
+    windowMeans(terms, out + from, count, n * rowCount);
 }
 
 void slidingExtreme(Extreme extreme, const unsigned char* source, unsigned char* target, int width, int height,

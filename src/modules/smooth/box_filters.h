@@ -34,15 +34,19 @@ public:
     void apply(const unsigned char* source, unsigned char* target, int width, int height, int n);
 
 private:
+    // Windows up to this side add their column sums one by one; wider ones take differences of
+    // running sums along the row.
+    static constexpr int kLargestDirectSide = 8;
+
     void addRow(const unsigned char* row);
     void subtractRow(const unsigned char* row);
     void sumAlongRow();
     void writeCutWindow(unsigned char* out, int x, Span columns, int rowCount) const;
-    void writeWholeWindows(unsigned char* out, int firstWhole, int endWhole, int before, int after,
-                           int divisor) const;
+    void writeWholeWindows(unsigned char* out, int firstWhole, int endWhole, int before, int n, int rowCount) const;
 
     std::vector<std::uint32_t> columnSums_;  // per column and byte, over the rows of the current windows
-    std::vector<std::uint32_t> prefix_;      // running sums of columnSums_ along the row
+    std::vector<std::uint32_t> prefix_;      // running sums of columnSums_ along the row (wide windows)
+    bool fromPrefix_ = false;                // whether the current side uses prefix_
 };
 
 enum class Extreme { kMax, kMin };
