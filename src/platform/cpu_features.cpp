@@ -10,6 +10,7 @@ namespace {
 struct Features {
     bool ssse3 = false;
     bool sse41 = false;
+    bool avx2 = false;
 };
 
 Features detectFeatures() {
@@ -19,6 +20,7 @@ Features detectFeatures() {
     __builtin_cpu_init();  // the answers are right even when first asked during static initialisation
     features.ssse3 = __builtin_cpu_supports("ssse3");
     features.sse41 = __builtin_cpu_supports("sse4.1");
+    features.avx2 = __builtin_cpu_supports("avx2");
 #endif
     return features;
 }
@@ -33,6 +35,7 @@ bool canUse(InstructionSet set) {
     switch (set) {
         case InstructionSet::kSsse3: return features.ssse3;
         case InstructionSet::kSse41: return features.sse41;
+        case InstructionSet::kAvx2: return features.avx2;
     }
     return false;
 }

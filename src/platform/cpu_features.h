@@ -15,7 +15,7 @@
 
 namespace oc {
 
-enum class InstructionSet { kSsse3, kSse41 };
+enum class InstructionSet { kSsse3, kSse41, kAvx2 };
 
 // True when this build holds kernels for `set`, the processor has it and the plain paths are not
 // forced. The processor is asked once; OCULANE_PLAIN=1 in the environment, read once, forces the

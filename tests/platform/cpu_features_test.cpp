@@ -11,7 +11,7 @@
 namespace oc {
 namespace {
 
-constexpr InstructionSet kEverySet[] = {InstructionSet::kSsse3, InstructionSet::kSse41};
+constexpr InstructionSet kEverySet[] = {InstructionSet::kSsse3, InstructionSet::kSse41, InstructionSet::kAvx2};
 
 bool anySetUsable() {
     bool any = false;

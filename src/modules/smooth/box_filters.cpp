@@ -1,7 +1,12 @@
 #include "modules/smooth/box_filters.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+
+#include "modules/smooth/box_means_avx2.h"
+#include "modules/smooth/extremes_avx2.h"
+#include "platform/cpu_features.h"
 
 namespace oc::smooth {
 
@@ -9,92 +14,130 @@ namespace {
 
 constexpr int kBytesPerPixel = 3;
 
-std::vector<Span> windowsAlong(int size, int n) {
-    std::vector<Span> spans(static_cast<std::size_t>(size));
-    for (int i = 0; i < size; ++i) spans[i] = windowAround(i, n, size);
-    return spans;
-}
-
-// Where the extreme of one window is found after a van Herk / Gil-Werman pass: the line is cut
-// into blocks of n entries; a prefix array holds the extreme from each block's start up to every
-// entry, a suffix array the extreme from every entry to its block's end (or the line's end). The
-// window's extreme combines two of them; `a` and `b` index the prefixes (0 ... size - 1) followed
-// by the suffixes (size ... 2 size - 1).
-struct Pick {
-    int a, b;
-};
-
-// A window of at most n entries meets at most two blocks. Over two blocks it is the suffix at its
-// first entry with the prefix at its last. Within one block it either starts at the block's start
-// (the prefix at its last entry) or, being cut at the line's end, ends at the end of the last
-// block (the suffix at its first entry).
-std::vector<Pick> picksAlong(int size, int n) {
-    std::vector<Pick> picks(static_cast<std::size_t>(size));
-    for (int i = 0; i < size; ++i) {
-        const Span w = windowAround(i, n, size);
-        if (w.first / n != w.last / n) {
-            picks[i] = {size + w.first, w.last};
-        } else if (w.first % n == 0) {
-            picks[i] = {w.last, w.last};
-        } else {
-            picks[i] = {size + w.first, size + w.first};
-        }
+// out[i] = the floor of (window sum i) / divisor for i in [0, count), divisors up to 10000. The
+// floor is taken as (sum + 0.5) times the single-precision reciprocal, truncated: for sums up to
+// 256 x divisor the product lies at least 0.5 / divisor from the next integer while its rounding
+// error stays below 0.31 / 10000, so it is exact and vectorises.
+void windowMeans(const WindowSumTerms& terms, unsigned char* out, std::size_t count, int divisor) {
+    const float reciprocal = 1.0f / static_cast<float>(divisor);
+    std::size_t i = 0;
+#if OCULANE_X86_KERNELS
+    if (canUse(InstructionSet::kAvx2)) i = windowMeansAvx2(terms, out, count, reciprocal);
+#endif
+    for (; i < count; ++i) {
+        std::uint32_t sum = 0;
+        for (int t = 0; t < terms.addedCount; ++t) sum += terms.added[t][i];
+        if (terms.taken != nullptr) sum -= terms.taken[i];
+        const float scaled = (static_cast<float>(static_cast<std::int32_t>(sum)) + 0.5f) * reciprocal;
+        out[i] = static_cast<unsigned char>(static_cast<std::int32_t>(scaled));
     }
-    return picks;
 }
 
+// The byte-wise extremes, with their vector kernels where the processor has them.
 struct Larger {
     unsigned char operator()(unsigned char x, unsigned char y) const { return x > y ? x : y; }
+#if OCULANE_X86_KERNELS
+    static constexpr auto kVector = largerBytesAvx2;
+#endif
 };
 struct Smaller {
     unsigned char operator()(unsigned char x, unsigned char y) const { return x < y ? x : y; }
+#if OCULANE_X86_KERNELS
+    static constexpr auto kVector = smallerBytesAvx2;
+#endif
 };
 
-// out = op(x, y) byte by byte over `bytes` bytes; `out` may be `x` or `y`.
+// out[k] = op(x[k], y[k]) over `bytes` bytes; `out` may be `x`. Runs of a vector or more go to the
+// vector kernel when it may be used; the plain loop does the rest.
 template <class Op>
 void combine(const unsigned char* x, const unsigned char* y, unsigned char* out, std::size_t bytes, Op op) {
-    for (std::size_t k = 0; k < bytes; ++k) out[k] = op(x[k], y[k]);
+    std::size_t k = 0;
+#if OCULANE_X86_KERNELS
+    if (bytes >= 32 && canUse(InstructionSet::kAvx2)) k = Op::kVector(x, y, out, bytes);
+#endif
+    for (; k < bytes; ++k) out[k] = op(x[k], y[k]);
 }
 
-// The extremes of the windows along a line of `size` entries of `entryBytes` contiguous bytes each
-// (a pixel along a row, a whole row along the columns), byte by byte. `buffer` holds 2 x size
-// entries; `out` may be `in`.
+// Columns are worked in stripes of this many bytes, so that a stripe of every row stays in cache.
+constexpr std::size_t kStripeBytes = 256;
+
+// Entries of a line, `entryBytes` bytes each, the entry i at i * stride bytes from `at`.
+struct Entries {
+    const unsigned char* at;
+    std::size_t stride;
+    const unsigned char* operator[](int i) const { return at + static_cast<std::size_t>(i) * stride; }
+};
+
+// out entry k = op(x entry k, y entry k) byte by byte for `count` entries: one run over all their
+// bytes where every line holds its entries one after another.
 template <class Op>
-void extremesAlongLine(const unsigned char* in, unsigned char* out, int size, std::size_t entryBytes, int n,
-                       const std::vector<Pick>& picks, unsigned char* buffer, Op op) {
-    unsigned char* prefix = buffer;
-    unsigned char* suffix = buffer + static_cast<std::size_t>(size) * entryBytes;
-    for (int i = 0; i < size; ++i) {
-        const std::size_t at = static_cast<std::size_t>(i) * entryBytes;
-        if (i % n == 0) {
-            std::copy(in + at, in + at + entryBytes, prefix + at);
-        } else {
-            combine(prefix + at - entryBytes, in + at, prefix + at, entryBytes, op);
+void combineEntries(Entries x, Entries y, unsigned char* out, std::size_t outStride, int count,
+                    std::size_t entryBytes, Op op) {
+    if (count <= 0) return;
+    if (x.stride == entryBytes && y.stride == entryBytes && outStride == entryBytes) {
+        combine(x.at, y.at, out, static_cast<std::size_t>(count) * entryBytes, op);
+        return;
+    }
+    for (int k = 0; k < count; ++k) {
+        combine(x[k], y[k], out + static_cast<std::size_t>(k) * outStride, entryBytes, op);
+    }
+}
+
+// The extremes of the windows of side n along a line of `count` entries of `entryBytes` bytes each
+// (a pixel along a row, a stripe of a row along the columns), byte by byte, written to entry x of
+// `out` at x * outStride bytes; `out` may hold `in`. The extremes come by doubling into `line`
+// (count x entryBytes bytes): after the passes, entry i of `line` holds the extreme of entries
+// i ... i + span - 1 (cut at the line's end), span being the largest power of two not above n. A
+// window of c entries, c <= n < 2 span, is then the extreme of the span at its first entry and the
+// span ending at its last entry (the first one alone when c < span, which happens only where the
+// line's end cuts the window). Windows cut by the line's start take a running extreme of `in`.
+template <class Op>
+void extremesAlongLine(Entries in, int count, std::size_t entryBytes, int n, unsigned char* line,
+                       unsigned char* out, std::size_t outStride, Op op) {
+    const int before = n / 2;
+    const int after = n - 1 - before;
+    const Entries doubled{line, entryBytes};
+    auto outEntry = [&](int x) { return out + static_cast<std::size_t>(x) * outStride; };
+
+    // The first doubling reads `in`; the last entry, with no partner, is copied.
+    if (count > 1) combineEntries(in, Entries{in[1], in.stride}, line, entryBytes, count - 1, entryBytes, op);
+    std::copy(in[count - 1], in[count - 1] + entryBytes, line + static_cast<std::size_t>(count - 1) * entryBytes);
+    int span = 2;
+    for (; span * 2 <= n; span *= 2) {
+        if (count > span) {
+            combineEntries(doubled, Entries{doubled[span], entryBytes}, line, entryBytes, count - span, entryBytes, op);
         }
     }
-    for (int i = size - 1; i >= 0; --i) {
-        const std::size_t at = static_cast<std::size_t>(i) * entryBytes;
-        if (i % n == n - 1 || i == size - 1) {
-            std::copy(in + at, in + at + entryBytes, suffix + at);
-        } else {
-            combine(suffix + at + entryBytes, in + at, suffix + at, entryBytes, op);
+
+    const int startCut = std::min(before, count);  // entries whose window starts at entry 0
+    std::array<unsigned char, kStripeBytes> running;  // entries are at most a stripe wide
+    std::copy(in[0], in[0] + entryBytes, running.data());
+    for (int x = 0, last = 0; x < startCut; ++x) {
+        for (const int windowLast = std::min(x + after, count - 1); last < windowLast; ++last) {
+            combine(running.data(), in[last + 1], running.data(), entryBytes, op);
         }
+        std::copy(running.data(), running.data() + entryBytes, outEntry(x));
     }
-    for (int i = 0; i < size; ++i) {
-        const Pick p = picks[i];
-        combine(buffer + p.a * entryBytes, buffer + p.b * entryBytes, out + static_cast<std::size_t>(i) * entryBytes,
-                entryBytes, op);
+    const int wholeEnd = std::max(startCut, count - after);  // one past the last window cut by nothing
+    if (wholeEnd > startCut) {
+        combineEntries(Entries{doubled[startCut - before], entryBytes},
+                       Entries{doubled[startCut - before + n - span], entryBytes}, outEntry(startCut), outStride,
+                       wholeEnd - startCut, entryBytes, op);
+    }
+    for (int x = wholeEnd; x < count; ++x) {
+        const int first = x - before;
+        combine(doubled[first], doubled[std::max(first, count - span)], outEntry(x), entryBytes, op);
     }
 }
 
 template <class Op>
 void alongRows(const unsigned char* source, unsigned char* target, int width, int height, int n,
                unsigned char* scratch, Op op) {
-    const std::vector<Pick> picks = picksAlong(width, n);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * kBytesPerPixel;
     for (int y = 0; y < height; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * rowBytes;
-        extremesAlongLine(source + at, target + at, width, kBytesPerPixel, n, picks, scratch, op);
+        extremesAlongLine(Entries{source + at, kBytesPerPixel}, width, kBytesPerPixel, n, scratch, target + at,
+                          kBytesPerPixel, op);
     }
 }
 
@@ -102,7 +145,10 @@ template <class Op>
 void alongColumns(const unsigned char* source, unsigned char* target, int width, int height, int n,
                   unsigned char* scratch, Op op) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * kBytesPerPixel;
-    extremesAlongLine(source, target, height, rowBytes, n, picksAlong(height, n), scratch, op);
+    for (std::size_t stripe = 0; stripe < rowBytes; stripe += kStripeBytes) {
+        extremesAlongLine(Entries{source + stripe, rowBytes}, height, std::min(kStripeBytes, rowBytes - stripe), n,
+                          scratch, target + stripe, rowBytes, op);
+    }
 }
 
 template <class Op>
@@ -130,37 +176,84 @@ Span windowAround(int i, int n, int size) {
 
 void BoxMeanFilter::apply(const unsigned char* source, unsigned char* target, int width, int height, int n) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * kBytesPerPixel;
-    const std::vector<Span> columns = windowsAlong(width, n);
     columnSums_.assign(rowBytes, 0);
-    prefix_.resize(rowBytes + kBytesPerPixel);
+    fromPrefix_ = n > kLargestDirectSide;
+    if (fromPrefix_) prefix_.resize(rowBytes + kBytesPerPixel);
+    const int before = n / 2;
+    const int after = n - 1 - before;
+    const int firstWhole = std::min(before, width);           // the first column whose window is whole
+    const int endWhole = std::max(firstWhole, width - after);  // one past the last such column
     Span summed{0, -1};  // the rows now in the column sums
     for (int y = 0; y < height; ++y) {
         const Span rows = windowAround(y, n, height);
-        while (summed.last < rows.last) addRow(source + rowBytes * ++summed.last, 1u);
-        while (summed.first < rows.first) addRow(source + rowBytes * summed.first++, ~0u);
-        sumAlongRow();
+        while (summed.last < rows.last) addRow(source + rowBytes * ++summed.last);
+        while (summed.first < rows.first) subtractRow(source + rowBytes * summed.first++);
+        if (fromPrefix_) sumAlongRow();
         unsigned char* out = target + rowBytes * y;
-        for (int x = 0; x < width; ++x, out += kBytesPerPixel) {
-            const Span span = columns[x];
-            const std::uint32_t divisor = static_cast<std::uint32_t>(span.count() * rows.count());
-            const std::uint32_t* after = prefix_.data() + static_cast<std::size_t>(span.last + 1) * kBytesPerPixel;
-            const std::uint32_t* before = prefix_.data() + static_cast<std::size_t>(span.first) * kBytesPerPixel;
-            for (int c = 0; c < kBytesPerPixel; ++c) out[c] = static_cast<unsigned char>((after[c] - before[c]) / divisor);
-        }
+        for (int x = 0; x < firstWhole; ++x) writeCutWindow(out, x, windowAround(x, n, width), rows.count());
+        for (int x = endWhole; x < width; ++x) writeCutWindow(out, x, windowAround(x, n, width), rows.count());
+        if (endWhole > firstWhole) writeWholeWindows(out, firstWhole, endWhole, before, n, rows.count());
     }
 }
 
-// Adds (sign 1) or subtracts (sign ~0, i.e. -1 modulo 2^32) one row of bytes to the column sums.
-void BoxMeanFilter::addRow(const unsigned char* row, std::uint32_t sign) {
+void BoxMeanFilter::addRow(const unsigned char* row) {
     std::uint32_t* sums = columnSums_.data();
-    for (std::size_t i = 0; i < columnSums_.size(); ++i) sums[i] += sign * row[i];
+    for (std::size_t i = 0; i < columnSums_.size(); ++i) sums[i] += row[i];
 }
 
-// prefix_ entry (x, c) holds the column sums of columns 0 ... x - 1 for byte c.
+void BoxMeanFilter::subtractRow(const unsigned char* row) {
+    std::uint32_t* sums = columnSums_.data();
+    for (std::size_t i = 0; i < columnSums_.size(); ++i) sums[i] -= row[i];
+}
+
+// prefix_ entry (x, c) holds the column sums of columns 0 ... x - 1 for byte c; the three running
+// totals stay in registers.
 void BoxMeanFilter::sumAlongRow() {
     std::uint32_t* prefix = prefix_.data();
-    std::fill(prefix, prefix + kBytesPerPixel, 0u);
-    for (std::size_t i = 0; i < columnSums_.size(); ++i) prefix[i + kBytesPerPixel] = prefix[i] + columnSums_[i];
+    const std::uint32_t* sums = columnSums_.data();
+    std::uint32_t b0 = 0, b1 = 0, b2 = 0;
+    prefix[0] = prefix[1] = prefix[2] = 0;
+    for (std::size_t i = 0; i < columnSums_.size(); i += kBytesPerPixel) {
+        prefix[i + 3] = b0 += sums[i];
+        prefix[i + 4] = b1 += sums[i + 1];
+        prefix[i + 5] = b2 += sums[i + 2];
+    }
+}
+
+// A column whose window is cut by the left or right edge: its own pixel count, exact division.
+void BoxMeanFilter::writeCutWindow(unsigned char* out, int x, Span columns, int rowCount) const {
+    const std::uint32_t divisor = static_cast<std::uint32_t>(columns.count() * rowCount);
+    for (int c = 0; c < kBytesPerPixel; ++c) {
+        std::uint32_t sum = 0;
+        if (fromPrefix_) {
+            sum = prefix_[static_cast<std::size_t>(columns.last + 1) * kBytesPerPixel + c] -
+                  prefix_[static_cast<std::size_t>(columns.first) * kBytesPerPixel + c];
+        } else {
+            for (int u = columns.first; u <= columns.last; ++u) sum += columnSums_[static_cast<std::size_t>(u) * kBytesPerPixel + c];
+        }
+        out[x * kBytesPerPixel + c] = static_cast<unsigned char>(sum / divisor);
+    }
+}
+
+// The columns firstWhole ... endWhole - 1, whose windows hold n x rowCount pixels each: their sums
+// are the n column sums of the window (small windows) or a difference of two prefix sums.
+void BoxMeanFilter::writeWholeWindows(unsigned char* out, int firstWhole, int endWhole, int before, int n,
+                                      int rowCount) const {
+    const std::size_t from = static_cast<std::size_t>(firstWhole) * kBytesPerPixel;
+    const std::size_t count = static_cast<std::size_t>(endWhole - firstWhole) * kBytesPerPixel;
+    std::array<const std::uint32_t*, kLargestDirectSide> added;
+    WindowSumTerms terms{added.data(), 0, nullptr};
+    if (fromPrefix_) {
+        added[0] = prefix_.data() + from + static_cast<std::size_t>(n - before) * kBytesPerPixel;
+        terms = {added.data(), 1, prefix_.data() + from - static_cast<std::size_t>(before) * kBytesPerPixel};
+    } else {
+        for (int k = 0; k < n; ++k) {
+            added[k] = columnSums_.data() + from + static_cast<std::size_t>(k) * kBytesPerPixel -
+                       static_cast<std::size_t>(before) * kBytesPerPixel;
+        }
+        terms.addedCount = n;
+    }
+    windowMeans(terms, out + from, count, n * rowCount);
 }
 
 void slidingExtreme(Extreme extreme, const unsigned char* source, unsigned char* target, int width, int height,

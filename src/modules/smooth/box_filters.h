@@ -1,5 +1,5 @@
 // What the box statistics modules share: the placement of a window, box means from running sums,
-// and the sliding maximum and minimum (van Herk / Gil-Werman), all per byte of 3-byte pixels.
+// and the sliding maximum and minimum (by doubling spans), all per byte of 3-byte pixels.
 //
 // The window of side n around position i covers i - floor(n / 2) ... i + n - 1 - floor(n / 2):
 // centred for odd n, one more position before i than after it for even n. Windows are cut at the
@@ -25,7 +25,8 @@ struct Span {
 // The window of side n around position i on a line of `size` positions, cut to the line.
 Span windowAround(int i, int n, int size);
 
-// Box means per byte: the floor of the window's sum divided by the number of pixels inside it.
+// Box means per byte: the floor of the window's sum divided by the number of pixels inside it, for
+// sides n of 1 ... 100 (kWindowSideRange; the division's fast form is exact up to 10000 pixels).
 // Keeps its running column sums between calls.
 class BoxMeanFilter {
 public:
@@ -33,24 +34,28 @@ public:
     void apply(const unsigned char* source, unsigned char* target, int width, int height, int n);
 
 private:
-    void addRow(const unsigned char* row, std::uint32_t sign);
+    // Windows up to this side add their column sums one by one; wider ones take differences of
+    // running sums along the row.
+    static constexpr int kLargestDirectSide = 8;
+
+    void addRow(const unsigned char* row);
+    void subtractRow(const unsigned char* row);
     void sumAlongRow();
+    void writeCutWindow(unsigned char* out, int x, Span columns, int rowCount) const;
+    void writeWholeWindows(unsigned char* out, int firstWhole, int endWhole, int before, int n, int rowCount) const;
 
     std::vector<std::uint32_t> columnSums_;  // per column and byte, over the rows of the current windows
-    std::vector<std::uint32_t> prefix_;      // running sums of columnSums_ along the row
+    std::vector<std::uint32_t> prefix_;      // running sums of columnSums_ along the row (wide windows)
+    bool fromPrefix_ = false;                // whether the current side uses prefix_
 };
 
 enum class Extreme { kMax, kMin };
 enum class WindowShape { kSquare = 0, kHorizontal = 1, kVertical = 2 };
 
-// Bytes of scratch slidingExtreme needs for an image of width x height pixels.
-inline std::size_t slidingExtremeScratchBytes(int width, int height) {
-    return 2 * static_cast<std::size_t>(width) * height * 3;
-}
-
 // Writes into `target` the largest or smallest value per byte of every window of side n: a square
 // window (a pass along rows, then one along columns), or a horizontal or vertical line of n pixels.
-// `target` may be `source`. Constant work per byte whatever n.
+// `target` may be `source`. Work per byte grows with log2(n); `scratch` holds width x height x 3
+// bytes.
 void slidingExtreme(Extreme extreme, const unsigned char* source, unsigned char* target, int width, int height,
                     int n, WindowShape shape, unsigned char* scratch);
 

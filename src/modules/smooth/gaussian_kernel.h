@@ -40,12 +40,12 @@ private:
     std::vector<std::int32_t> weights_;  // empty before the first build
 };
 
-// Blurs a 3-byte-per-pixel image per byte with `taps` weights: first along the rows into `spare`
-// (the same size as the image, stored as bytes), then along the columns back into the image. The
-// window has taps / 2 taps before the pixel and the rest after it. Where the whole window lies
-// inside the line, the value is (sum of w * p) >> 10, not renormalised; elsewhere only the taps
-// inside the line count and the value is sum(w * p) / sum(w) (integer division), 0 when those
-// weights sum to 0.
+// Blurs a 3-byte-per-pixel image per byte with `taps` weights, in place: first along the rows, the
+// results kept as bytes, then along the columns. The window has taps / 2 taps before the pixel and
+// the rest after it. Where the whole window lies inside the line, the value is (sum of w * p) >> 10,
+// not renormalised; elsewhere only the taps inside the line count and the value is
+// sum(w * p) / sum(w) (integer division), 0 when those weights sum to 0. `spare` (the image's size)
+// holds the row-pass rows still needed by the column pass; its content is lost.
 void separableBlur(unsigned char* image, unsigned char* spare, int width, int height, const std::int32_t* weights,
                    int taps);
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "modules/blob/module_runner.h"
+#include "modules/fast_and_plain.h"
+#include "modules/sample_photo.h"
 #include "vars/variable_store.h"
 
 namespace oc::testing {
@@ -286,6 +288,42 @@ TEST(BoxStatisticsTest, MaxAndMinAlongLinesMatchThePlainRule) {
         }
     }
 }
+
+// The vector kernels (whole runs of 32 bytes) and the plain loops give the plain rule's bytes on a
+// piece of the photograph and on noise whose rows leave a tail of fewer than 32 bytes.
+class BoxStatisticsPaths : public OnFastAndPlainPaths {};
+
+Pixels cropOf(const Photo& photo, int left, int top, int width, int height) {
+    Pixels crop;
+    for (int y = top; y < top + height; ++y) {
+        const auto row = photo.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * photo.width + left) * 3;
+        crop.insert(crop.end(), row, row + width * 3);
+    }
+    return crop;
+}
+
+TEST_P(BoxStatisticsPaths, FollowThePlainRuleOnPhotoAndNoise) {
+    const Photo photo = samplePhoto();
+    ASSERT_GE(photo.width, 200);
+    ASSERT_GE(photo.height, 150);
+    struct Picture {
+        Pixels pixels;
+        int width, height;
+    };
+    const Picture pictures[] = {{cropOf(photo, 120, 90, 64, 48), 64, 48}, {randomImage(37, 23, 9), 37, 23}};
+    for (const Picture& picture : pictures) {
+        for (const ModuleCase& module : allModules()) {
+            for (const int side : {3, 8, 15, 33}) {
+                const std::string size = std::to_string(side);
+                EXPECT_EQ(runModule(module, picture.pixels, picture.width, picture.height, size.c_str()),
+                          expected(picture.pixels, picture.width, picture.height, module.statistic, side))
+                    << module.name << " " << picture.width << "x" << picture.height << " size " << side;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, BoxStatisticsPaths, ::testing::Bool(), pathName);
 
 }  // namespace
 }  // namespace oc::testing

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "modules/fast_and_plain.h"
+#include "modules/sample_photo.h"
 #include "modules/smooth/gaussian_reference.h"
 
 namespace oc::testing {
@@ -237,6 +239,30 @@ TEST(SeparableBlur, UnevenWindowsAndZeroBorderWeights) {
     EXPECT_EQ(result[0], 0);
     EXPECT_EQ(result[(2 * 5 + 2) * 3], 90);
 }
+
+// The vector path (whole windows, 16 bytes at a time, mirrored taps folded) and the plain path give
+// the plain rule's bytes: on the photograph and on noise, with symmetric and uneven windows, and on
+// widths that leave a tail of fewer than 16 bytes for the plain loop.
+class SeparableBlurPaths : public OnFastAndPlainPaths {};
+
+TEST_P(SeparableBlurPaths, FollowThePlainRuleOnPhotoAndNoise) {
+    const Weights rule7 = referenceWeights(3, 1.5);
+    const Weights uneven6(rule7.begin(), rule7.end() - 1);  // an even tap count, as DoG_Edge builds it
+    const Weights skewed = {10, 200, 300, 400, 100, 14};
+    const Weights wide = referenceWeights(40, 9.0);
+    const Photo photo = samplePhoto();
+    for (const Weights& weights : {rule7, uneven6, skewed, wide}) {
+        SCOPED_TRACE("taps " + std::to_string(weights.size()));
+        EXPECT_EQ(blurred(photo.pixels, photo.width, photo.height, weights),
+                  referenceBlur(photo.pixels, photo.width, photo.height, weights));
+        for (const auto& [width, height] : {std::pair{101, 37}, std::pair{16, 90}, std::pair{87, 3}}) {
+            const std::vector<unsigned char> image = randomImage(width, height, width + height);
+            EXPECT_EQ(blurred(image, width, height, weights), referenceBlur(image, width, height, weights));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SeparableBlurPaths, ::testing::Bool(), pathName);
 
 }  // namespace
 }  // namespace oc::testing
