@@ -30,11 +30,19 @@ __m256i widen(const unsigned char* bytes) {
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
 }
 
+// 16 bytes of the result from its four vectors of 32-bit sums: outputs 0-3 | 8-11 in `low`, 4-7 |
+// 12-15 in `high`. The packs undo the unpacks' lane order: 16-bit outputs 0-7 | 8-15, then bytes.
+__m128i shiftedBytes(__m256i low, __m256i high) {
+    const __m256i words = _mm256_packs_epi32(_mm256_srli_epi32(low, 10), _mm256_srli_epi32(high, 10));
+    return _mm256_castsi256_si128(
+        _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), _MM_SHUFFLE(3, 1, 2, 0)));
+}
+
 }  // namespace
 
 // Terms are taken two at a time: their 16-bit lanes (a folded pair sums to at most 510) are
 // interleaved and multiplied by the weight pair with one multiply-add into 32-bit sums. An odd
-// last term is paired with zeros.
+// last term is paired with zeros. Blocks of 32 outputs share each term's bookkeeping.
 std::size_t WeightedSumsAvx2::apply(const unsigned char* const* lines, unsigned char* out, std::size_t count) const {
     auto termBytes = [lines](const Term& term, std::size_t i) {
         const __m256i first = widen(lines[term.first] + i);
@@ -42,19 +50,21 @@ std::size_t WeightedSumsAvx2::apply(const unsigned char* const* lines, unsigned 
     };
     const __m256i zero = _mm256_setzero_si256();
     std::size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        __m256i low = zero, high = zero;  // sums of outputs 0-3 | 8-11 and 4-7 | 12-15
+    for (; i + 32 <= count; i += 32) {
+        __m256i low0 = zero, high0 = zero, low1 = zero, high1 = zero;
         for (std::size_t t = 0; t < terms_.size(); t += 2) {
-            const __m256i a = termBytes(terms_[t], i);
-            const __m256i b = t + 1 < terms_.size() ? termBytes(terms_[t + 1], i) : zero;
+            const bool paired = t + 1 < terms_.size();
+            const __m256i a0 = termBytes(terms_[t], i), a1 = termBytes(terms_[t], i + 16);
+            const __m256i b0 = paired ? termBytes(terms_[t + 1], i) : zero;
+            const __m256i b1 = paired ? termBytes(terms_[t + 1], i + 16) : zero;
             const __m256i w = _mm256_set1_epi32(pairs_[t / 2]);
-            low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
-            high = _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
+            low0 = _mm256_add_epi32(low0, _mm256_madd_epi16(_mm256_unpacklo_epi16(a0, b0), w));
+            high0 = _mm256_add_epi32(high0, _mm256_madd_epi16(_mm256_unpackhi_epi16(a0, b0), w));
+            low1 = _mm256_add_epi32(low1, _mm256_madd_epi16(_mm256_unpacklo_epi16(a1, b1), w));
+            high1 = _mm256_add_epi32(high1, _mm256_madd_epi16(_mm256_unpackhi_epi16(a1, b1), w));
         }
-        // The packs undo the unpacks' lane order: 16-bit outputs 0-7 | 8-15, then bytes.
-        const __m256i words = _mm256_packs_epi32(_mm256_srli_epi32(low, 10), _mm256_srli_epi32(high, 10));
-        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), _MM_SHUFFLE(3, 1, 2, 0));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), shiftedBytes(low0, high0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 16), shiftedBytes(low1, high1));
     }
     return i;
 }

@@ -14,7 +14,7 @@ class WeightedSumsAvx2 {
 public:
     WeightedSumsAvx2(const std::int32_t* weights, int taps);
 
-    // out[i] = (sum over k of weights[k] * lines[k][i]) >> 10 for whole blocks of 16 outputs from
+    // out[i] = (sum over k of weights[k] * lines[k][i]) >> 10 for whole blocks of 32 outputs from
     // i = 0. Returns the number of outputs written; the caller computes the rest.
     std::size_t apply(const unsigned char* const* lines, unsigned char* out, std::size_t count) const;
 
