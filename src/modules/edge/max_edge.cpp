@@ -1,10 +1,29 @@
 // Max_Edge: replaces each byte by its largest difference to a neighbour.
+// Per byte, the largest |C - neighbour| over the eight neighbours, for the pixels that have
+// them; the frame is black. Bound parameters are refreshed first, as for every module.
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/module_definition.h"
 #include "modules/definitions.h"
+#include "modules/edge/gradient_kernels.h"
 
 namespace oc::modules {
 
-class MaxEdgeCore final : public virtual ModuleCore {};
+class MaxEdgeCore final : public virtual ModuleCore {
+public:
+    int process(unsigned char* image, void* wide, unsigned char* spare, int width, int height, int flags) override {
+        ModuleCore::process(image, wide, spare, width, height, flags);
+        edge::applyByteRule(image, spare, width, height, edge::interior(width, height), edge::Frame::kBlack,
+                            [](const edge::Neighbours& n) {
+                                const int c = n.c();
+                                return std::max({std::abs(c - n.nw()), std::abs(c - n.n()), std::abs(c - n.ne()),
+                                                 std::abs(c - n.w()), std::abs(c - n.e()), std::abs(c - n.sw()),
+                                                 std::abs(c - n.s()), std::abs(c - n.se())});
+                            });
+        return 1;
+    }
+};
 
 namespace {
 constexpr const char* kInputs = "";
