@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace oc::edge {
 
 // One byte of the copy with its eight neighbours at the same byte position. N, NE and NW lie in
@@ -71,31 +75,75 @@ void forEachByte(int width, Area area, Visit visit) {
     });
 }
 
-// The whole work of a module that looks at the three bytes of a pixel together: rule(neighbours
-// of bytes 0, 1 and 2, out) writes the three bytes of every pixel of `area`; the other pixels are
-// treated by `frame`. Images without pixels are left alone.
+#if defined(__SSE2__)
+// The neighbourhoods of 16 consecutive bytes of the copy, one register per neighbour.
+struct Block {
+    __m128i nw, n, ne, w, c, e, sw, s, se;
+};
+
+inline __m128i loadBytes(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+inline Block loadBlock(const unsigned char* centre, std::ptrdiff_t rowBytes) {
+    const unsigned char* above = centre - rowBytes;
+    const unsigned char* below = centre + rowBytes;
+    return {loadBytes(above - 3), loadBytes(above), loadBytes(above + 3),
+            loadBytes(centre - 3), loadBytes(centre), loadBytes(centre + 3),
+            loadBytes(below - 3), loadBytes(below), loadBytes(below + 3)};
+}
+#endif
+
+// Every byte of `area` becomes clampToByte(rule(Neighbours)). A rule that also has
+// block(const Block&), giving the 16 clamped results of 16 bytes at once, is used for whole blocks
+// of each row where SSE2 is there (it is on every x86-64), the byte rule for the rest. Block rules
+// are for areas of pixels with eight neighbours: a block loads all of them.
 template <class Rule>
-void applyPixelRule(unsigned char* image, unsigned char* spare, int width, int height, Area area, Frame frame,
-                    Rule rule) {
-    if (width < 1 || height < 1) return;
-    copyImage(image, spare, width, height);
+void writeEachByte(const unsigned char* copy, unsigned char* image, int width, Area area, const Rule& rule) {
     const std::ptrdiff_t rowBytes = std::ptrdiff_t{width} * 3;
     forEachRow(width, area, [&](std::ptrdiff_t first, std::ptrdiff_t end) {
-        for (std::ptrdiff_t i = first; i < end; i += 3) {
-            const Neighbours bytes[3] = {{spare + i, rowBytes}, {spare + i + 1, rowBytes}, {spare + i + 2, rowBytes}};
-            rule(bytes, image + i);
+        std::ptrdiff_t i = first;
+#if defined(__SSE2__)
+        if constexpr (requires(const Block& block) { rule.block(block); }) {
+            for (; i + 16 <= end; i += 16) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(image + i), rule.block(loadBlock(copy + i, rowBytes)));
+            }
         }
+#endif
+        for (; i < end; ++i) image[i] = clampToByte(rule(Neighbours(copy + i, rowBytes)));
     });
+}
+
+// The whole work of a module: copies the image into `spare`, lets write(copy) fill `area` of the
+// image, and treats the other pixels by `frame`. Images without pixels are left alone.
+template <class Write>
+void applyToArea(unsigned char* image, unsigned char* spare, int width, int height, Area area, Frame frame,
+                 Write write) {
+    if (width < 1 || height < 1) return;
+    copyImage(image, spare, width, height);
+    write(static_cast<const unsigned char*>(spare));
     if (frame == Frame::kBlack) clearOutside(image, width, height, area);
 }
 
-// The same for a module whose bytes each follow one rule over their own neighbours: every byte of
-// `area` becomes clampToByte(rule(Neighbours)).
+// The same for a module whose bytes each follow one rule over their own neighbours (writeEachByte).
 template <class Rule>
 void applyByteRule(unsigned char* image, unsigned char* spare, int width, int height, Area area, Frame frame,
-                   Rule rule) {
-    applyPixelRule(image, spare, width, height, area, frame, [&](const Neighbours* bytes, unsigned char* out) {
-        for (int b = 0; b < 3; ++b) out[b] = clampToByte(rule(bytes[b]));
+                   const Rule& rule) {
+    applyToArea(image, spare, width, height, area, frame,
+                [&](const unsigned char* copy) { writeEachByte(copy, image, width, area, rule); });
+}
+
+// The same for a rule that looks at the three bytes of a pixel together: rule(neighbours of
+// bytes 0, 1 and 2, out) writes the three bytes of every pixel of `area`.
+template <class Rule>
+void applyPixelRule(unsigned char* image, unsigned char* spare, int width, int height, Area area, Frame frame,
+                    Rule rule) {
+    applyToArea(image, spare, width, height, area, frame, [&](const unsigned char* copy) {
+        const std::ptrdiff_t rowBytes = std::ptrdiff_t{width} * 3;
+        forEachRow(width, area, [&](std::ptrdiff_t first, std::ptrdiff_t end) {
+            for (std::ptrdiff_t i = first; i < end; i += 3) {
+                const Neighbours bytes[3] = {{copy + i, rowBytes}, {copy + i + 1, rowBytes}, {copy + i + 2, rowBytes}};
+                rule(bytes, image + i);
+            }
+        });
     });
 }
 

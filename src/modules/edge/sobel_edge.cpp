@@ -15,10 +15,6 @@
 #include "modules/definitions.h"
 #include "modules/edge/gradient_kernels.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace oc::modules {
 
 namespace {
@@ -43,52 +39,44 @@ int magnitude(const edge::Neighbours& n, Gradients use) {
 // larger weight would; the cap keeps shifts by 32 bits and more defined.
 int shiftFor(int weight) { return weight >= 1 ? std::min(weight, 16) : 0; }
 
+// Each byte's magnitude shifted right by `shift`; whole blocks in 16-bit lanes (|Gx| + |Gy| <= 2040).
+class ShiftedMagnitude {
+public:
+    ShiftedMagnitude(Gradients use, int shift) : use_(use), shift_(shift) {}
+
+    int operator()(const edge::Neighbours& n) const { return magnitude(n, use_) >> shift_; }
+
 #if defined(__SSE2__)
-__m128i load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-__m128i absolute(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
-
-// Writes the bytes of [first, end) 16 at a time, in 16-bit lanes (|Gx| + |Gy| <= 2040), and
-// returns where it stopped: fewer than 16 bytes are left for the plain loop.
-std::ptrdiff_t writeBlocks(const unsigned char* copy, unsigned char* image, std::ptrdiff_t first, std::ptrdiff_t end,
-                           std::ptrdiff_t rowBytes, Gradients use, int shift) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i xMask = _mm_set1_epi16(use.x ? -1 : 0);
-    const __m128i yMask = _mm_set1_epi16(use.y ? -1 : 0);
-    const __m128i count = _mm_cvtsi32_si128(shift);
-    std::ptrdiff_t i = first;
-    for (; i + 16 <= end; i += 16) {
-        const unsigned char* c = copy + i;
-        const __m128i nw = load(c - rowBytes - 3), n = load(c - rowBytes), ne = load(c - rowBytes + 3);
-        const __m128i w = load(c - 3), e = load(c + 3);
-        const __m128i sw = load(c + rowBytes - 3), s = load(c + rowBytes), se = load(c + rowBytes + 3);
-        auto scaled = [&](auto widen) {
-            const __m128i gx = _mm_add_epi16(_mm_add_epi16(_mm_sub_epi16(widen(ne), widen(nw)), _mm_sub_epi16(widen(se), widen(sw))),
-                                             _mm_slli_epi16(_mm_sub_epi16(widen(e), widen(w)), 1));
-            const __m128i gy = _mm_add_epi16(_mm_add_epi16(_mm_sub_epi16(widen(nw), widen(sw)), _mm_sub_epi16(widen(ne), widen(se))),
-                                             _mm_slli_epi16(_mm_sub_epi16(widen(n), widen(s)), 1));
-            const __m128i m = _mm_add_epi16(_mm_and_si128(absolute(gx), xMask), _mm_and_si128(absolute(gy), yMask));
-            return _mm_srl_epi16(m, count);
-        };
-        const __m128i low = scaled([&](__m128i v) { return _mm_unpacklo_epi8(v, zero); });
-        const __m128i high = scaled([&](__m128i v) { return _mm_unpackhi_epi8(v, zero); });
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(image + i), _mm_packus_epi16(low, high));
+    __m128i block(const edge::Block& b) const {
+        const __m128i low = scaled(b, [](__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); });
+        const __m128i high = scaled(b, [](__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); });
+        return _mm_packus_epi16(low, high);
     }
-    return i;
-}
 #endif
 
-// Every interior byte becomes its magnitude shifted right by `shift`, clamped.
-void writeShifted(const unsigned char* copy, unsigned char* image, int width, int height, Gradients use, int shift) {
-    const std::ptrdiff_t rowBytes = std::ptrdiff_t{width} * 3;
-    edge::forEachRow(width, edge::interior(width, height), [&](std::ptrdiff_t first, std::ptrdiff_t end) {
-        std::ptrdiff_t i = first;
+private:
+    Gradients use_;
+    int shift_;
+
 #if defined(__SSE2__)
-        i = writeBlocks(copy, image, first, end, rowBytes, use, shift);
+    static __m128i absolute(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
+
+    // The shifted magnitudes of the 8 bytes that `widen` takes to 16 bits.
+    template <class Widen>
+    __m128i scaled(const edge::Block& b, Widen widen) const {
+        const __m128i gx = _mm_add_epi16(_mm_add_epi16(_mm_sub_epi16(widen(b.ne), widen(b.nw)), _mm_sub_epi16(widen(b.se), widen(b.sw))),
+                                         _mm_slli_epi16(_mm_sub_epi16(widen(b.e), widen(b.w)), 1));
+        const __m128i gy = _mm_add_epi16(_mm_add_epi16(_mm_sub_epi16(widen(b.nw), widen(b.sw)), _mm_sub_epi16(widen(b.ne), widen(b.se))),
+                                         _mm_slli_epi16(_mm_sub_epi16(widen(b.n), widen(b.s)), 1));
+        const __m128i m = _mm_add_epi16(_mm_and_si128(absolute(gx), xMask_), _mm_and_si128(absolute(gy), yMask_));
+        return _mm_srl_epi16(m, count_);
+    }
+
+    __m128i xMask_ = _mm_set1_epi16(use_.x ? -1 : 0);
+    __m128i yMask_ = _mm_set1_epi16(use_.y ? -1 : 0);
+    __m128i count_ = _mm_cvtsi32_si128(shift_);
 #endif
-        for (; i < end; ++i) image[i] = edge::clampToByte(magnitude(edge::Neighbours(copy + i, rowBytes), use) >> shift);
-    });
-}
+};
 
 // Low: the magnitudes go into `magnitudes` (one per image byte) while the largest of each byte
 // position is found; then every interior byte becomes magnitude * 256 / largest, clamped.
@@ -116,15 +104,16 @@ public:
     }
 
     int process(unsigned char* image, void* wide, unsigned char* spare, int width, int height, int) override {
-        if (width < 1 || height < 1) return 1;
-        edge::copyImage(image, spare, width, height);
         const Gradients use = gradientsFor(mode_);
+        const edge::Area area = edge::interior(width, height);
         if (weight_ == kLow) {
-            writeScaledToLargest(spare, image, width, height, use, static_cast<std::int32_t*>(wide));
+            edge::applyToArea(image, spare, width, height, area, edge::Frame::kBlack, [&](const unsigned char* copy) {
+                writeScaledToLargest(copy, image, width, height, use, static_cast<std::int32_t*>(wide));
+            });
         } else {
-            writeShifted(spare, image, width, height, use, shiftFor(weight_));
+            edge::applyByteRule(image, spare, width, height, area, edge::Frame::kBlack,
+                                ShiftedMagnitude(use, shiftFor(weight_)));
         }
-        edge::clearOutside(image, width, height, edge::interior(width, height));
         return 1;
     }
 
