@@ -86,9 +86,8 @@ inline __m128i loadBytes(const unsigned char* p) { return _mm_loadu_si128(reinte
 inline Block loadBlock(const unsigned char* centre, std::ptrdiff_t rowBytes) {
     const unsigned char* above = centre - rowBytes;
     const unsigned char* below = centre + rowBytes;
-    return {loadBytes(above - 3), loadBytes(above), loadBytes(above + 3),
-            loadBytes(centre - 3), loadBytes(centre), loadBytes(centre + 3),
-            loadBytes(below - 3), loadBytes(below), loadBytes(below + 3)};
+    return {loadBytes(above - 3),  loadBytes(above),     loadBytes(above + 3), loadBytes(centre - 3), loadBytes(centre),
+            loadBytes(centre + 3), loadBytes(below - 3), loadBytes(below),     loadBytes(below + 3)};
 }
 #endif
 

@@ -12,8 +12,9 @@ namespace oc::modules {
 class RobertsEdgeCore final : public virtual ModuleCore {
 public:
     int process(unsigned char* image, void*, unsigned char* spare, int width, int height, int) override {
-        edge::applyByteRule(image, spare, width, height, edge::upperLeft(width, height), edge::Frame::kBlack,
-                            [](const edge::Neighbours& n) { return std::abs(n.c() - n.se()) + std::abs(n.e() - n.s()); });
+        edge::applyByteRule(
+            image, spare, width, height, edge::upperLeft(width, height), edge::Frame::kBlack,
+            [](const edge::Neighbours& n) { return std::abs(n.c() - n.se()) + std::abs(n.e() - n.s()); });
         return 1;
     }
 };

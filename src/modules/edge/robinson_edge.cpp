@@ -12,8 +12,9 @@ namespace oc::modules {
 class RobinsonCore final : public virtual ModuleCore {
 public:
     int process(unsigned char* image, void*, unsigned char* spare, int width, int height, int) override {
-        edge::applyByteRule(image, spare, width, height, edge::interior(width, height), edge::Frame::kKeep,
-                            [](const edge::Neighbours& n) { return 2 * std::abs(n.n() + n.ne() - 2 * n.c() + n.e() - n.sw()); });
+        edge::applyByteRule(
+            image, spare, width, height, edge::interior(width, height), edge::Frame::kKeep,
+            [](const edge::Neighbours& n) { return 2 * std::abs(n.n() + n.ne() - 2 * n.c() + n.e() - n.sw()); });
         return 1;
     }
 };

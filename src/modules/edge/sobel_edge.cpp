@@ -64,10 +64,12 @@ private:
     // The shifted magnitudes of the 8 bytes that `widen` takes to 16 bits.
     template <class Widen>
     __m128i scaled(const edge::Block& b, Widen widen) const {
-        const __m128i gx = _mm_add_epi16(_mm_add_epi16(_mm_sub_epi16(widen(b.ne), widen(b.nw)), _mm_sub_epi16(widen(b.se), widen(b.sw))),
-                                         _mm_slli_epi16(_mm_sub_epi16(widen(b.e), widen(b.w)), 1));
-        const __m128i gy = _mm_add_epi16(_mm_add_epi16(_mm_sub_epi16(widen(b.nw), widen(b.sw)), _mm_sub_epi16(widen(b.ne), widen(b.se))),
-                                         _mm_slli_epi16(_mm_sub_epi16(widen(b.n), widen(b.s)), 1));
+        const __m128i gx = _mm_add_epi16(
+            _mm_add_epi16(_mm_sub_epi16(widen(b.ne), widen(b.nw)), _mm_sub_epi16(widen(b.se), widen(b.sw))),
+            _mm_slli_epi16(_mm_sub_epi16(widen(b.e), widen(b.w)), 1));
+        const __m128i gy = _mm_add_epi16(
+            _mm_add_epi16(_mm_sub_epi16(widen(b.nw), widen(b.sw)), _mm_sub_epi16(widen(b.ne), widen(b.se))),
+            _mm_slli_epi16(_mm_sub_epi16(widen(b.n), widen(b.s)), 1));
         const __m128i m = _mm_add_epi16(_mm_and_si128(absolute(gx), xMask_), _mm_and_si128(absolute(gy), yMask_));
         return _mm_srl_epi16(m, count_);
     }
@@ -89,9 +91,8 @@ void writeScaledToLargest(const unsigned char* copy, unsigned char* image, int w
         magnitudes[i] = magnitude(edge::Neighbours(copy + i, rowBytes), use);
         largest[i % 3] = std::max(largest[i % 3], magnitudes[i]);
     });
-    edge::forEachByte(width, area, [&](std::ptrdiff_t i) {
-        image[i] = edge::clampToByte(magnitudes[i] * 256 / largest[i % 3]);
-    });
+    edge::forEachByte(width, area,
+                      [&](std::ptrdiff_t i) { image[i] = edge::clampToByte(magnitudes[i] * 256 / largest[i % 3]); });
 }
 
 }  // namespace

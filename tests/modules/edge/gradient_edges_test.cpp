@@ -65,8 +65,8 @@ enum Position { NW, N, NE, W, C, E, SW, S, SE };
 
 // The Kirsch masks in the order they are tried, each named by its group of three weighted -5.
 std::vector<Nine> kirschMasks() {
-    const std::array<std::array<Position, 3>, 8> groups = {{{SW, S, SE}, {W, SW, S}, {NW, W, SW}, {N, NW, W},
-                                                            {NW, N, NE}, {N, NE, E}, {NE, E, SE}, {E, SE, S}}};
+    const std::array<std::array<Position, 3>, 8> groups = {
+        {{SW, S, SE}, {W, SW, S}, {NW, W, SW}, {N, NW, W}, {NW, N, NE}, {N, NE, E}, {NE, E, SE}, {E, SE, S}}};
     std::vector<Nine> masks;
     for (const auto& group : groups) {
         Nine mask = {3, 3, 3, 3, 0, 3, 3, 3, 3};
@@ -141,7 +141,8 @@ void plainKirschPixel(const Pixels& image, Pixels& out, int width, int x, int y)
             best = k;
         }
     }
-    for (int b = 0; b < 3; ++b) put(out, width, x, y, b, weightedSum(masks[best], neighbourhood(image, width, x, y, b)));
+    for (int b = 0; b < 3; ++b)
+        put(out, width, x, y, b, weightedSum(masks[best], neighbourhood(image, width, x, y, b)));
 }
 
 Pixels plainFreiChen(const Pixels& image, int width, int height) {
@@ -197,7 +198,8 @@ Pixels plainResult(Edge edge, const Pixels& image, int width, int height) {
     Pixels out = keepsFrame ? image : Pixels(image.size(), 0);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const bool computed = edge == Edge::kRoberts ? x < width - 1 && y < height - 1 : isInterior(x, y, width, height);
+            const bool computed =
+                edge == Edge::kRoberts ? x < width - 1 && y < height - 1 : isInterior(x, y, width, height);
             if (!computed) continue;
             if (edge == Edge::kKirsch) {
                 plainKirschPixel(image, out, width, x, y);
@@ -225,7 +227,8 @@ Pixels randomImage(int width, int height, unsigned seed, int levels = 256) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> value(0, levels - 1);
     Pixels image(static_cast<std::size_t>(width) * height * 3);
-    for (unsigned char& byte : image) byte = static_cast<unsigned char>(levels == 256 ? value(random) : value(random) * 255 / (levels - 1));
+    for (unsigned char& byte : image)
+        byte = static_cast<unsigned char>(levels == 256 ? value(random) : value(random) * 255 / (levels - 1));
     return image;
 }
 
@@ -290,9 +293,9 @@ TEST(GradientEdgesTest, SobelWeightsShiftTheMagnitudeBeforeItIsClamped) {
         int weight;
         int value;
     };
-    const std::vector<Case> cases = {{kAutomatic, 255}, {kMedium, 200}, {kHigh, 100}, {3, 50}, {8, 1},
-                                     {9, 0},            {16, 0},        {31, 0},      {32, 0}, {33, 0},
-                                     {64, 0},           {INT_MAX, 0},   {-2, 255},    {INT_MIN, 255}};
+    const std::vector<Case> cases = {{kAutomatic, 255}, {kMedium, 200}, {kHigh, 100}, {3, 50}, {8, 1},  {9, 0},
+                                     {16, 0},           {31, 0},        {32, 0},      {33, 0}, {64, 0}, {INT_MAX, 0},
+                                     {-2, 255},         {INT_MIN, 255}};
     for (const Case& c : cases) {
         const Pixels expected = grey({{0, 0, 0, 0, 0, 0}, {0, 0, c.value, c.value, 0, 0}, {0, 0, 0, 0, 0, 0}});
         EXPECT_EQ(runSobel(step, 6, 3, kAll, c.weight), expected) << "weight " << c.weight;
@@ -380,15 +383,17 @@ TEST(GradientEdgesTest, KirschMarksOnlyTheBrightSideAndKeepsTheFrame) {
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 6; ++x) {
                 const int side = x < 3 ? c.left : c.right;
-                setPixel(image, 6, x, y, static_cast<unsigned char>(10 * side), static_cast<unsigned char>(20 * side), 0);
+                setPixel(image, 6, x, y, static_cast<unsigned char>(10 * side), static_cast<unsigned char>(20 * side),
+                         0);
             }
         const Pixels out = runModule(moduleFor(Edge::kKirsch), image, 6, 5);
         for (int y = 0; y < 5; ++y) {
             for (int x = 0; x < 6; ++x) {
                 const std::uint32_t want = !isInterior(x, y, 6, 5) ? pixelAt(image, 6, x, y)
-                                           : x == c.markedX       ? (150u << 16 | 255u << 8)
-                                                                  : 0u;
-                EXPECT_EQ(pixelAt(out, 6, x, y), want) << "step " << c.left << "|" << c.right << " at " << x << "," << y;
+                                           : x == c.markedX        ? (150u << 16 | 255u << 8)
+                                                                   : 0u;
+                EXPECT_EQ(pixelAt(out, 6, x, y), want)
+                    << "step " << c.left << "|" << c.right << " at " << x << "," << y;
             }
         }
     }
@@ -437,11 +442,13 @@ TEST(GradientEdgesTest, ImagesOfOneToSevenPixelsFollowTheRule) {
             for (int width = 0; width <= 7; ++width) {
                 const Pixels image = randomImage(width, height, ++seed);
                 const Pixels out = runModule(module, image, width, height);
-                EXPECT_EQ(out, plainResult(module.edge, image, width, height)) << module.name << " " << width << "x" << height;
+                EXPECT_EQ(out, plainResult(module.edge, image, width, height))
+                    << module.name << " " << width << "x" << height;
                 const bool keeps = module.edge == Edge::kRobinson || module.edge == Edge::kKirsch;
                 const bool roberts = module.edge == Edge::kRoberts && width >= 2 && height >= 2;
                 if ((width < 3 || height < 3) && !roberts) {
-                    EXPECT_EQ(out, keeps ? image : Pixels(image.size(), 0)) << module.name << " " << width << "x" << height;
+                    EXPECT_EQ(out, keeps ? image : Pixels(image.size(), 0))
+                        << module.name << " " << width << "x" << height;
                 }
             }
         }
@@ -490,7 +497,8 @@ TEST(GradientEdgesTest, EveryModuleMatchesThePlainRuleOnThePhotograph) {
         image[i + 2] = static_cast<unsigned char>(image[i + 2] / 2);
     }
     for (const ModuleCase& module : allModules()) {
-        EXPECT_EQ(runModule(module, image, width, height), plainResult(module.edge, image, width, height)) << module.name;
+        EXPECT_EQ(runModule(module, image, width, height), plainResult(module.edge, image, width, height))
+            << module.name;
     }
     for (int mode : std::vector<int>{kHorizontal, kVertical}) {
         for (int weight : std::vector<int>{kLow, kMedium}) {
