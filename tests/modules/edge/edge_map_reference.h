@@ -113,9 +113,12 @@ inline Pixels referenceLoG(const Pixels& image, int width, int height, int filte
 
 // ---- DoG_Edge --------------------------------------------------------------------------------
 
-// The shared Gaussian's weights for floor(taps / 2) each side, the first `taps` of them.
+// The shared Gaussian's weights for floor(taps / 2) each side, the first `taps` of them; the centre
+// alone (1024) for a theta that is not a positive number.
 inline std::vector<std::int32_t> truncatedWeights(int taps, double theta) {
-    std::vector<std::int32_t> weights = referenceWeights(taps / 2, theta);
+    std::vector<std::int32_t> weights(2 * (taps / 2) + 1, 0);
+    weights[taps / 2] = 1024;
+    if (theta > 0.0 && std::isfinite(static_cast<float>(theta))) weights = referenceWeights(taps / 2, static_cast<float>(theta));
     weights.resize(taps);
     return weights;
 }
