@@ -189,12 +189,15 @@ private:
         trail_.push_back({start, 0});
         while (!trail_.empty()) {
             TraceStep& step = trail_.back();
-            if (step.next == 8) {
+            const std::size_t pixel = step.pixel;
+            int next = step.next;
+            while (next < 8 && classes[pixel + neighbours[next]] != kWeak) ++next;
+            if (next == 8) {
                 trail_.pop_back();
                 continue;
             }
-            const std::size_t neighbour = step.pixel + neighbours[step.next++];
-            if (classes[neighbour] != kWeak) continue;
+            step.next = next + 1;
+            const std::size_t neighbour = pixel + neighbours[next];
             classes[neighbour] = kVisited;
             paintWhite(image, neighbour);
             trail_.push_back({neighbour, 0});

@@ -6,6 +6,7 @@
 // sums wrap around in 32 bits, which keeps every box sum exact however large the frame: a box holds
 // at most 1000 x 1000 x 255 < 2^32. The work buffer holds the integral image (one 32-bit sum per
 // image byte), the spare image the signs.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -31,30 +32,41 @@ void buildIntegral(const unsigned char* image, std::uint32_t* integral, int widt
         const unsigned char* row = image + y * rowBytes;
         std::uint32_t* sums = integral + y * rowBytes;
         std::uint32_t running[3] = {0, 0, 0};
-        for (std::size_t i = 0; i < rowBytes; ++i) {
-            running[i % 3] += row[i];
-            sums[i] = y == 0 ? running[i % 3] : running[i % 3] + sums[i - rowBytes];
+        for (std::size_t i = 0; i < rowBytes; i += 3) {
+            for (int byte = 0; byte < 3; ++byte) {
+                running[byte] += row[i + byte];
+                sums[i + byte] = y == 0 ? running[byte] : running[byte] + sums[i + byte - rowBytes];
+            }
         }
     }
 }
 
-// Box sums over an inclusive integral image; positions before the image count as 0.
-class BoxSums {
-public:
-    BoxSums(const std::uint32_t* integral, int width) : integral_(integral), rowBytes_(std::size_t(width) * 3) {}
-
-    std::uint32_t sum(smooth::Span columns, smooth::Span rows, int byte) const {
-        return at(columns.last, rows.last, byte) - at(columns.first - 1, rows.last, byte) -
-               at(columns.last, rows.first - 1, byte) + at(columns.first - 1, rows.first - 1, byte);
+// Writes into `strip`, per byte, the sums over the rows `rows` of all columns up to x included, at
+// (x + 1) * 3 + byte; entries 0..2 are 0. A box's sum is then the difference of two entries.
+void sumColumnsOverRows(const std::uint32_t* integral, std::size_t rowBytes, smooth::Span rows,
+                        std::vector<std::uint32_t>& strip) {
+    strip.resize(rowBytes + 3);
+    strip[0] = strip[1] = strip[2] = 0;
+    const std::uint32_t* last = integral + rows.last * rowBytes;
+    if (rows.first == 0) {
+        std::copy(last, last + rowBytes, strip.begin() + 3);
+        return;
     }
+    const std::uint32_t* before = integral + (rows.first - 1) * rowBytes;
+    for (std::size_t i = 0; i < rowBytes; ++i) strip[i + 3] = last[i] - before[i];
+}
+
+// Floor division of box sums by the box's area d (1 .. 10^6) as a multiplication: with
+// M = ceil(2^48 / d) = (2^48 + e) / d, e < d, n M / 2^48 = n / d + n e / (d 2^48), and the last term
+// stays below 1 / d for every n <= 255 d (255 d^2 < 2^48), so the floor is unchanged.
+class AreaDivider {
+public:
+    explicit AreaDivider(std::uint32_t area) : multiplier_(((std::uint64_t{1} << kShift) + area - 1) / area) {}
+    std::uint32_t divide(std::uint32_t sum) const { return static_cast<std::uint32_t>((sum * multiplier_) >> kShift); }
 
 private:
-    std::uint32_t at(int x, int y, int byte) const {
-        return x < 0 || y < 0 ? 0 : integral_[y * rowBytes_ + static_cast<std::size_t>(x) * 3 + byte];
-    }
-
-    const std::uint32_t* integral_;
-    std::size_t rowBytes_;
+    static constexpr int kShift = 48;
+    std::uint64_t multiplier_;
 };
 
 // The windows of side n at every position of a line of `size`, cut to the line as box_filters.h
@@ -81,14 +93,14 @@ public:
         auto* integral = static_cast<std::uint32_t*>(wide);
         auto* signs = reinterpret_cast<std::int8_t*>(spare);
         buildIntegral(image, integral, width, height);
-        storeSigns(BoxSums(integral, width), signs, width, height, first, second);
+        storeSigns(integral, signs, width, height, first, second);
         edge::markZeroCrossings(signs, image, width, height);
         return 1;
     }
 
 private:
     // The sign of mean(first box) - mean(second box) per byte where the larger box fits, else 0.
-    static void storeSigns(const BoxSums& boxes, std::int8_t* signs, int width, int height, int first, int second) {
+    void storeSigns(const std::uint32_t* integral, std::int8_t* signs, int width, int height, int first, int second) {
         const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
         std::memset(signs, 0, rowBytes * height);
         const std::vector<smooth::Span> columns1 = windowsAlong(width, first), columns2 = windowsAlong(width, second);
@@ -96,23 +108,30 @@ private:
         const int larger = first > second ? first : second;
         const std::vector<smooth::Span>& largerColumns = first > second ? columns1 : columns2;
         const std::vector<smooth::Span>& largerRows = first > second ? rows1 : rows2;
-        const std::uint32_t area1 = static_cast<std::uint32_t>(first * first);
-        const std::uint32_t area2 = static_cast<std::uint32_t>(second * second);
+        const AreaDivider area1(static_cast<std::uint32_t>(first * first));
+        const AreaDivider area2(static_cast<std::uint32_t>(second * second));
         for (int y = 0; y < height; ++y) {
             if (largerRows[y].count() != larger) continue;
+            sumColumnsOverRows(integral, rowBytes, rows1[y], strip1_);
+            sumColumnsOverRows(integral, rowBytes, rows2[y], strip2_);
+            std::int8_t* out = signs + y * rowBytes;
             for (int x = 0; x < width; ++x) {
                 if (largerColumns[x].count() != larger) continue;
-                std::int8_t* out = signs + y * rowBytes + static_cast<std::size_t>(x) * 3;
+                const std::size_t from1 = static_cast<std::size_t>(columns1[x].first) * 3;
+                const std::size_t to1 = static_cast<std::size_t>(columns1[x].last + 1) * 3;
+                const std::size_t from2 = static_cast<std::size_t>(columns2[x].first) * 3;
+                const std::size_t to2 = static_cast<std::size_t>(columns2[x].last + 1) * 3;
                 for (int byte = 0; byte < 3; ++byte) {
-                    const std::uint32_t mean1 = boxes.sum(columns1[x], rows1[y], byte) / area1;
-                    const std::uint32_t mean2 = boxes.sum(columns2[x], rows2[y], byte) / area2;
-                    out[byte] = static_cast<std::int8_t>(mean1 > mean2 ? 1 : mean1 < mean2 ? -1 : 0);
+                    const std::uint32_t mean1 = area1.divide(strip1_[to1 + byte] - strip1_[from1 + byte]);
+                    const std::uint32_t mean2 = area2.divide(strip2_[to2 + byte] - strip2_[from2 + byte]);
+                    out[x * 3 + byte] = static_cast<std::int8_t>(mean1 > mean2 ? 1 : mean1 < mean2 ? -1 : 0);
                 }
             }
         }
     }
 
     std::string filterSize_, filterSize2_;
+    std::vector<std::uint32_t> strip1_, strip2_;  // box rows' column sums of the current row (see sumColumnsOverRows)
 };
 
 namespace {
