@@ -2,9 +2,10 @@
 // "theta_2" is a sigma like "theta" and is listed as a float.
 //
 // Each kernel is the shared Gaussian's 2 floor(k/2) + 1 weights with its first k kept, so an even k
-// has floor(k/2) taps before the pixel and one fewer after it. The work buffer holds the
-// differences (16 bits per image byte) followed by the blurs' scratch image (one byte per image
-// byte), 9 of its 12 bytes per image byte; the first blur lives in the spare image meanwhile.
+// has floor(k/2) taps before the pixel and one fewer after it. The first blur goes into the spare
+// image; both blurs use as their scratch image a part of the work buffer that no result lives in.
+// The work buffer (4 bytes per image byte) holds the differences (2 bytes per image byte) followed
+// by that scratch image (1 byte per image byte).
 #include <cstdint>
 #include <cstring>
 #include <string>
