@@ -15,6 +15,7 @@
 #include "core/catalog_text.h"
 #include "core/module_definition.h"
 #include "modules/definitions.h"
+#include "modules/edge/area_divider.h"
 #include "modules/edge/zero_crossings.h"
 #include "modules/smooth/box_filters.h"
 #include "vars/value_text.h"
@@ -56,19 +57,6 @@ void sumColumnsOverRows(const std::uint32_t* integral, std::size_t rowBytes, smo
     for (std::size_t i = 0; i < rowBytes; ++i) strip[i + 3] = last[i] - before[i];
 }
 
-// Floor division of box sums by the box's area d (1 .. 10^6) as a multiplication: with
-// M = ceil(2^48 / d) = (2^48 + e) / d, e < d, n M / 2^48 = n / d + n e / (d 2^48), and the last term
-// stays below 1 / d for every n <= 255 d (255 d^2 < 2^48), so the floor is unchanged.
-class AreaDivider {
-public:
-    explicit AreaDivider(std::uint32_t area) : multiplier_(((std::uint64_t{1} << kShift) + area - 1) / area) {}
-    std::uint32_t divide(std::uint32_t sum) const { return static_cast<std::uint32_t>((sum * multiplier_) >> kShift); }
-
-private:
-    static constexpr int kShift = 48;
-    std::uint64_t multiplier_;
-};
-
 // The windows of side n at every position of a line of `size`, cut to the line as box_filters.h
 // places them.
 std::vector<smooth::Span> windowsAlong(int size, int n) {
@@ -108,8 +96,8 @@ private:
         const int larger = first > second ? first : second;
         const std::vector<smooth::Span>& largerColumns = first > second ? columns1 : columns2;
         const std::vector<smooth::Span>& largerRows = first > second ? rows1 : rows2;
-        const AreaDivider area1(static_cast<std::uint32_t>(first * first));
-        const AreaDivider area2(static_cast<std::uint32_t>(second * second));
+        const edge::AreaDivider area1(static_cast<std::uint32_t>(first * first));
+        const edge::AreaDivider area2(static_cast<std::uint32_t>(second * second));
         for (int y = 0; y < height; ++y) {
             if (largerRows[y].count() != larger) continue;
             sumColumnsOverRows(integral, rowBytes, rows1[y], strip1_);
