@@ -57,10 +57,10 @@ private:
     std::vector<Frame> slots_;  // allocated as the ring first fills
     int width_ = 0, height_ = 0;
     std::size_t frameBytes_ = 0;
-    int asked_ = 0;     // the capacity asked for by fit
+    int asked_ = 0;  // the capacity asked for by fit
     int capacity_ = 0;  // the frames the ring rotates over: asked_, or fewer when memory ran out
     int count_ = 0;
-    int newest_ = -1;   // the slot of the newest frame
+    int newest_ = -1;  // the slot of the newest frame
     std::vector<std::uint32_t> sums_;
 };
 

@@ -21,15 +21,16 @@ public:
     int process(unsigned char* image, void*, unsigned char*, int width, int height, int) override {
         if (!takeIn(image, width, height)) return 1;
         const int threshold = kThresholdRange.clamp(threshold_);
-        smooth::combineHeldFrames(ring_, image, [threshold](const unsigned char* values, int count, unsigned char current) {
-            std::uint32_t sum = 0, close = 0;
-            for (int i = 0; i < count; ++i) {
-                if (std::abs(values[i] - current) > threshold) continue;
-                sum += values[i];
-                ++close;
-            }
-            return close == 0 ? current : smooth::roundedMean(sum, close);
-        });
+        smooth::combineHeldFrames(ring_, image,
+                                  [threshold](const unsigned char* values, int count, unsigned char current) {
+                                      std::uint32_t sum = 0, close = 0;
+                                      for (int i = 0; i < count; ++i) {
+                                          if (std::abs(values[i] - current) > threshold) continue;
+                                          sum += values[i];
+                                          ++close;
+                                      }
+                                      return close == 0 ? current : smooth::roundedMean(sum, close);
+                                  });
         return 1;
     }
 

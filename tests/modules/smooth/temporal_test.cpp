@@ -90,16 +90,16 @@ TEST(TemporalTest, ShortSequencesGiveExactResults) {
         const char* threshold = nullptr;
     };
     const std::vector<Case> cases = {
-        {Kind::kAverage, {10, 20, 60, 0}, {10, 15, 30, 27}},                // 80 / 3 = 26.7 rounds to 27
-        {Kind::kAverage, {0, 1, 1, 1}, {0, 1, 1, 1}},                       // 1 / 2 rounds half up; 2 / 3 up
+        {Kind::kAverage, {10, 20, 60, 0}, {10, 15, 30, 27}},  // 80 / 3 = 26.7 rounds to 27
+        {Kind::kAverage, {0, 1, 1, 1}, {0, 1, 1, 1}},  // 1 / 2 rounds half up; 2 / 3 up
         {Kind::kIntegrateMean, {10, 20, 60, 0}, {10, 15, 30, 27}},
-        {Kind::kSum, {100, 100, 100, 10}, {100, 200, 255, 210}},           // clamped at 255
+        {Kind::kSum, {100, 100, 100, 10}, {100, 200, 255, 210}},  // clamped at 255
         {Kind::kMaximum, {10, 50, 20, 5, 1}, {10, 50, 50, 50, 20}},
-        {Kind::kMedian, {10, 20, 60, 0, 90}, {10, 20, 20, 20, 60}},         // two held: the upper middle
+        {Kind::kMedian, {10, 20, 60, 0, 90}, {10, 20, 20, 20, 60}},  // two held: the upper middle
         {Kind::kMode, {10, 20, 10, 20, 30, 30}, {10, 20, 10, 20, 30, 30}},  // ties go to the newest
         {Kind::kMode, {7, 7, 9, 8, 9}, {7, 7, 7, 8, 9}},
         {Kind::kBilateral, {10, 20, 60, 0, 12}, {10, 15, 60, 0, 6}, "15"},  // |v - current| <= 15 averaged
-        {Kind::kBilateral, {10, 20, 25}, {10, 15, 18}, "15"},              // 55 / 3 = 18.3
+        {Kind::kBilateral, {10, 20, 25}, {10, 15, 18}, "15"},  // 55 / 3 = 18.3
         {Kind::kBilateral, {10, 20, 25}, {10, 20, 25}, "0"},
     };
     for (const Case& c : cases) {
@@ -208,9 +208,9 @@ TEST(TemporalTest, EmptyFramesAreLeftAlone) {
         EXPECT_EQ(core.process(nullptr, nullptr, nullptr, -3, 5, 0), 1);
         EXPECT_EQ(core.process(nullptr, nullptr, nullptr, 4, -2147483647 - 1, 0), 1);
         const int want = module.kind == Kind::kMaximum || module.kind == Kind::kMedian ? 100
-                         : module.kind == Kind::kSum                                    ? 120
-                         : module.kind == Kind::kMode                                   ? 20
-                                                                                        : 60;
+                         : module.kind == Kind::kSum                                   ? 120
+                         : module.kind == Kind::kMode                                  ? 20
+                                                                                       : 60;
         EXPECT_EQ(sequence.runGray(20), want) << module.name << " mode " << module.mode;
     }
 }
@@ -294,8 +294,8 @@ TEST(TemporalTest, FramesThatCannotBeHeldAreLeftAlone) {
         setAllocationCeilingForTesting(0);
         sequence.runner().module().release();
         sequence.set("threshold", "255");
-        EXPECT_EQ(sequence.runGray({10, 10}), module.kind == Kind::kSum ? (std::vector<int>{10, 20})
-                                                                       : (std::vector<int>{10, 10}))
+        EXPECT_EQ(sequence.runGray({10, 10}),
+                  module.kind == Kind::kSum ? (std::vector<int>{10, 20}) : (std::vector<int>{10, 10}))
             << module.name << " mode " << module.mode;
     }
 }
@@ -310,15 +310,10 @@ int plainStatistic(Kind kind, std::vector<int> held, int current, int threshold)
     for (int v : held) sum += v;
     switch (kind) {
         case Kind::kAverage:
-        case Kind::kIntegrateMean:
-            return (sum + count / 2) / count;
-        case Kind::kSum:
-            return std::min(sum, 255);
-        case Kind::kMaximum:
-            return *std::max_element(held.begin(), held.end());
-        case Kind::kMedian:
-            std::sort(held.begin(), held.end());
-            return held[count / 2];
+        case Kind::kIntegrateMean: return (sum + count / 2) / count;
+        case Kind::kSum: return std::min(sum, 255);
+        case Kind::kMaximum: return *std::max_element(held.begin(), held.end());
+        case Kind::kMedian: std::sort(held.begin(), held.end()); return held[count / 2];
         case Kind::kMode: {
             int best = held[0];
             for (int v : held) {
@@ -381,14 +376,9 @@ TEST(TemporalTest, EveryModuleFollowsThePlainRuleOnRandomSequences) {
                     width = 1 + static_cast<int>(random() % 7);
                     height = 1 + static_cast<int>(random() % 7);
                     break;
-                case 1:
-                    count = static_cast<int>(random() % 9) - 1;
-                    break;
-                case 2:
-                    continuous = !continuous;
-                    break;
-                default:
-                    break;
+                case 1: count = static_cast<int>(random() % 9) - 1; break;
+                case 2: continuous = !continuous; break;
+                default: break;
             }
             sequence.frames(std::to_string(count).c_str());
             sequence.continuous(continuous);
