@@ -1,9 +1,10 @@
 // The ring of recent frames the temporal modules keep, and what they share to combine them.
 //
 // A ring holds copies of the last frames taken in, up to its capacity, all of one size (3 bytes per
-// pixel). Changing the frame's width or height or the capacity empties it. Frames are allocated one by one as they arrive (through
-// checkedAlloc, as large buffers are); when memory runs out the ring keeps rotating over the frames
-// it already holds.
+// pixel). Changing the frame's width or height or the capacity empties it. Frames are allocated
+// one by one as they arrive (through checkedAlloc, as large buffers are); when memory runs out the
+// ring keeps rotating over the frames it already holds until the size or capacity changes or it
+// is released.
 #pragma once
 #include <cstddef>
 #include <cstdint>
