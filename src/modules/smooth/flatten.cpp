@@ -31,12 +31,12 @@ public:
         const int side = 2 * kRadiusRange.clamp(radius_) + 1;
         lighting_.apply(image, spare, width, height, side);
         const std::size_t bytes = static_cast<std::size_t>(width) * height * 3;
-        const std::array<std::uint32_t, 3> level = byteMeans(image, bytes);
+        const std::array<int, 3> level = byteMeans(image, bytes);
         const int offset = kOffsetRange.clamp(offset_);
-        for (std::size_t i = 0; i < bytes; ++i) {
-            const int flat = mode_ == kSubtract ? image[i] - spare[i] + static_cast<int>(level[i % 3])
-                                                : divided(image[i], level[i % 3], spare[i]);
-            image[i] = static_cast<unsigned char>(std::clamp(flat + offset, 0, 255));
+        if (mode_ == kSubtract) {
+            subtractLighting(image, spare, bytes, {level[0] + offset, level[1] + offset, level[2] + offset});
+        } else {
+            divideByLighting(image, spare, bytes, level, offset);
         }
         return 1;
     }
@@ -47,19 +47,37 @@ private:
     static constexpr IntRange kOffsetRange{0, 255};
     static constexpr int kDefaultRadius = 15;
 
-    // value * level / lighting, rounded to the nearest integer.
-    static int divided(std::uint32_t value, std::uint32_t level, std::uint32_t lighting) {
-        lighting = std::max<std::uint32_t>(lighting, 1);
-        return static_cast<int>((value * level + lighting / 2) / lighting);
+    static unsigned char clampedByte(int value) { return static_cast<unsigned char>(std::clamp(value, 0, 255)); }
+
+    // value - lighting + shift of the byte, clamped.
+    static void subtractLighting(unsigned char* image, const unsigned char* lighting, std::size_t bytes,
+                                 const std::array<int, 3>& shift) {
+        for (std::size_t i = 0; i < bytes; i += 3) {
+            for (int c = 0; c < 3; ++c) image[i + c] = clampedByte(image[i + c] - lighting[i + c] + shift[c]);
+        }
+    }
+
+    // value * level / lighting rounded to the nearest integer (a lighting of 0 counts as 1), plus
+    // the offset, clamped.
+    static void divideByLighting(unsigned char* image, const unsigned char* lighting, std::size_t bytes,
+                                 const std::array<int, 3>& level, int offset) {
+        for (std::size_t i = 0; i < bytes; i += 3) {
+            for (int c = 0; c < 3; ++c) {
+                const int divisor = std::max<int>(lighting[i + c], 1);
+                image[i + c] = clampedByte((image[i + c] * level[c] + divisor / 2) / divisor + offset);
+            }
+        }
     }
 
     // The mean of each of the three bytes over the image, rounded to the nearest integer.
-    static std::array<std::uint32_t, 3> byteMeans(const unsigned char* image, std::size_t bytes) {
+    static std::array<int, 3> byteMeans(const unsigned char* image, std::size_t bytes) {
         std::array<std::uint64_t, 3> sums{};
-        for (std::size_t i = 0; i < bytes; ++i) sums[i % 3] += image[i];
+        for (std::size_t i = 0; i < bytes; i += 3) {
+            for (int c = 0; c < 3; ++c) sums[c] += image[i + c];
+        }
         const std::uint64_t pixels = bytes / 3;
-        std::array<std::uint32_t, 3> means{};
-        for (int c = 0; c < 3; ++c) means[c] = static_cast<std::uint32_t>((sums[c] + pixels / 2) / pixels);
+        std::array<int, 3> means{};
+        for (int c = 0; c < 3; ++c) means[c] = static_cast<int>((sums[c] + pixels / 2) / pixels);
         return means;
     }
 

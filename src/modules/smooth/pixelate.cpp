@@ -64,7 +64,9 @@ private:
         std::array<std::uint64_t, 3> sums{};
         for (int row = 0; row < block.height; ++row) {
             const unsigned char* p = block.pixel(0, row);
-            for (int i = 0; i < block.width * 3; ++i) sums[i % 3] += p[i];
+            for (int i = 0; i < block.width * 3; i += 3) {
+                for (int c = 0; c < 3; ++c) sums[c] += p[i + c];
+            }
         }
         const std::uint64_t pixels = static_cast<std::uint64_t>(block.width) * block.height;
         Color3 mean;
@@ -72,11 +74,11 @@ private:
         return mean;
     }
 
+    // Fills the block's first row pixel by pixel and copies it to the other rows.
     static void fill(const Block& block, const Color3& color) {
-        for (int row = 0; row < block.height; ++row) {
-            for (int column = 0; column < block.width; ++column)
-                std::copy(color.begin(), color.end(), block.pixel(column, row));
-        }
+        unsigned char* first = block.pixel(0, 0);
+        for (int column = 0; column < block.width; ++column) std::copy(color.begin(), color.end(), first + column * 3);
+        for (int row = 1; row < block.height; ++row) std::copy(first, first + block.width * 3, block.pixel(0, row));
     }
 
     static void drawGridLines(const Block& block) {
