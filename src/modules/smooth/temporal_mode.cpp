@@ -1,6 +1,6 @@
 // Temporal_Mode: replaces every byte by its most frequent value over the recent frames
 // (temporal_module.h says which frames). Among values seen equally often the one seen most
-// recently wins, so where no value repeats the current frame's value stays.
+// recently wins, so where no value repeats the newest frame's value is taken.
 #include <array>
 #include <cstdint>
 

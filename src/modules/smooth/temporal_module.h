@@ -1,6 +1,6 @@
 // The base of Temporal_Median, Temporal_Mode, Temporal_Bilateral and Average: a ring of the last
-// frames (their number set by "number_of_frames" or "num_frames", clamped to 1 ... 1000) and
-// "continuous".
+// frames (their number set by "number_of_frames" or "num_frames", clamped to 1 ... 1000; 5 at
+// first) and "continuous" (on at first).
 //
 // Each frame is first taken into the ring, then every byte is replaced by the module's statistic
 // over the frames held, so the first frames are combined over the frames seen so far. With
