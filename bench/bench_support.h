@@ -12,6 +12,11 @@
 #include "image/image_file.h"
 #include "platform/system.h"
 
+#ifdef OCULANE_WITH_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
+#endif
+
 namespace bench {
 
 constexpr int kWidth = 1920;
@@ -58,5 +63,25 @@ inline void runModuleOnFrame(benchmark::State& state, const oc::ModuleDefinition
     }
     module->release();
 }
+
+#ifdef OCULANE_WITH_OPENCV
+// Runs operation(input, output) on photoFrame() with OpenCV on one thread. OpenCV writes into a
+// separate output allocated before timing, so the input needs no fresh copy.
+template <class Operation>
+void runOpenCv(benchmark::State& state, Operation operation) {
+    std::vector<unsigned char> frame = photoFrame();
+    if (frame.size() != kBytes) {
+        state.SkipWithError("no 1920 x 1080 frame");
+        return;
+    }
+    const cv::Mat input(kHeight, kWidth, CV_8UC3, frame.data());
+    cv::Mat output(input.size(), input.type());
+    cv::setNumThreads(1);
+    for (auto _ : state) {
+        operation(input, output);
+        benchmark::DoNotOptimize(output.data);
+    }
+}
+#endif
 
 }  // namespace bench

@@ -9,7 +9,6 @@
 #include "modules/smooth/gaussian_kernel.h"
 
 #ifdef OCULANE_WITH_OPENCV
-#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 #endif
 
@@ -41,22 +40,7 @@ void BM_Min15(benchmark::State& state) { smoothing(state, oc::modules::MinCoreDe
 BENCHMARK(BM_Min15)->Unit(benchmark::kMillisecond);
 
 #ifdef OCULANE_WITH_OPENCV
-// OpenCV writes into a separate output allocated before timing, so the input needs no fresh copy.
-template <class Operation>
-void runOpenCv(benchmark::State& state, Operation operation) {
-    std::vector<unsigned char> frame = bench::photoFrame();
-    if (frame.size() != bench::kBytes) {
-        state.SkipWithError("no 1920 x 1080 frame");
-        return;
-    }
-    const cv::Mat input(bench::kHeight, bench::kWidth, CV_8UC3, frame.data());
-    cv::Mat output(input.size(), input.type());
-    cv::setNumThreads(1);
-    for (auto _ : state) {
-        operation(input, output);
-        benchmark::DoNotOptimize(output.data);
-    }
-}
+using bench::runOpenCv;
 
 // The same 7 taps as Gaussian_Blur (filter_size 7, theta 1.5), applied by cv::sepFilter2D in floating point.
 void BM_OpenCvSepFilter7(benchmark::State& state) {

@@ -1,10 +1,23 @@
 // Average: averages every pixel over the most recent frames.
+// Each byte becomes the mean of its values over the frames held, rounded to the nearest integer
+// (halves up); temporal_module.h says which frames are held. The ring keeps running sums, so the
+// work per frame does not grow with the number of frames.
 #include "core/module_definition.h"
 #include "modules/definitions.h"
+#include "modules/smooth/temporal_module.h"
 
 namespace oc::modules {
 
-class AverageCore final : public virtual ModuleCore {};
+class AverageCore final : public smooth::TemporalModule {
+public:
+    AverageCore() : TemporalModule("num_frames", smooth::FrameRing::Sums::kKept) {}
+
+    int process(unsigned char* image, void*, unsigned char*, int width, int height, int) override {
+        if (!takeIn(image, width, height)) return 1;
+        smooth::writeMeans(ring_, image);
+        return 1;
+    }
+};
 
 namespace {
 constexpr const char* kInputs =
