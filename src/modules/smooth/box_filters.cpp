@@ -14,21 +14,33 @@ namespace {
 
 constexpr int kBytesPerPixel = 3;
 
-// out[i] = the floor of (window sum i) / divisor for i in [0, count), divisors up to 10000. The
-// floor is taken as (sum + 0.5) times the single-precision reciprocal, truncated: for sums up to
+std::uint32_t windowSum(const WindowSumTerms& terms, std::size_t i) {
+    std::uint32_t sum = 0;
+    for (int t = 0; t < terms.addedCount; ++t) sum += terms.added[t][i];
+    if (terms.taken != nullptr) sum -= terms.taken[i];
+    return sum;
+}
+
+// Windows of up to this many pixels divide by a reciprocal (below).
+constexpr int kLargestReciprocalDivisor = 10000;
+
+// out[i] = the floor of (window sum i) / divisor for i in [0, count). Up to 10000 pixels the floor
+// is taken as (sum + 0.5) times the single-precision reciprocal, truncated: for sums up to
 // 256 x divisor the product lies at least 0.5 / divisor from the next integer while its rounding
-// error stays below 0.31 / 10000, so it is exact and vectorises.
+// error stays below 0.31 / 10000, so it is exact and vectorises. Larger windows divide exactly.
 void windowMeans(const WindowSumTerms& terms, unsigned char* out, std::size_t count, int divisor) {
+    if (divisor > kLargestReciprocalDivisor) {
+        const auto exactDivisor = static_cast<std::uint32_t>(divisor);
+        for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<unsigned char>(windowSum(terms, i) / exactDivisor);
+        return;
+    }
     const float reciprocal = 1.0f / static_cast<float>(divisor);
     std::size_t i = 0;
 #if OCULANE_X86_KERNELS
     if (canUse(InstructionSet::kAvx2)) i = windowMeansAvx2(terms, out, count, reciprocal);
 #endif
     for (; i < count; ++i) {
-        std::uint32_t sum = 0;
-        for (int t = 0; t < terms.addedCount; ++t) sum += terms.added[t][i];
-        if (terms.taken != nullptr) sum -= terms.taken[i];
-        const float scaled = (static_cast<float>(static_cast<std::int32_t>(sum)) + 0.5f) * reciprocal;
+        const float scaled = (static_cast<float>(static_cast<std::int32_t>(windowSum(terms, i))) + 0.5f) * reciprocal;
         out[i] = static_cast<unsigned char>(static_cast<std::int32_t>(scaled));
     }
 }

@@ -26,7 +26,7 @@ struct Span {
 Span windowAround(int i, int n, int size);
 
 // Box means per byte: the floor of the window's sum divided by the number of pixels inside it, for
-// sides n of 1 ... 100 (kWindowSideRange; the division's fast form is exact up to 10000 pixels).
+// sides n of 1 ... 4096 (so that the sum of a window fits 32 bits).
 // Keeps its running column sums between calls.
 class BoxMeanFilter {
 public:

@@ -12,6 +12,7 @@
 #include "modules/blob/module_runner.h"
 #include "modules/fast_and_plain.h"
 #include "modules/sample_photo.h"
+#include "modules/smooth/box_filters.h"
 #include "vars/variable_store.h"
 
 namespace oc::testing {
@@ -324,6 +325,46 @@ TEST_P(BoxStatisticsPaths, FollowThePlainRuleOnPhotoAndNoise) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, BoxStatisticsPaths, ::testing::Bool(), pathName);
+
+// Sides beyond the modules' 100 (Flatten asks for up to 1001): windows of more than 10000 pixels
+// divide exactly. The reference takes each window's sum from a summed-area table.
+TEST(BoxMeanFilterTest, WideWindowsDivideExactly) {
+    const int width = 1100, height = 1050;  // room for whole windows of 1001 x 1001 pixels
+    Pixels image = randomImage(width, height, 77);
+    std::vector<std::uint64_t> table(static_cast<std::size_t>(width + 1) * (height + 1) * 3, 0);
+    auto at = [&](int x, int y, int c) -> std::uint64_t& { return table[(static_cast<std::size_t>(y) * (width + 1) + x) * 3 + c]; };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                at(x + 1, y + 1, c) = image[(static_cast<std::size_t>(y) * width + x) * 3 + c] + at(x, y + 1, c) +
+                                      at(x + 1, y, c) - at(x, y, c);
+    for (const int side : {150, 1001}) {
+        Pixels expected(image.size());
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int x0 = windowStart(x, side), x1 = windowEnd(x, side, width) + 1;
+                const int y0 = windowStart(y, side), y1 = windowEnd(y, side, height) + 1;
+                for (int c = 0; c < 3; ++c) {
+                    const std::uint64_t sum = at(x1, y1, c) - at(x0, y1, c) - at(x1, y0, c) + at(x0, y0, c);
+                    expected[(static_cast<std::size_t>(y) * width + x) * 3 + c] =
+                        static_cast<unsigned char>(sum / (static_cast<std::uint64_t>(x1 - x0) * (y1 - y0)));
+                }
+            }
+        }
+        Pixels result(image.size());
+        smooth::BoxMeanFilter filter;
+        filter.apply(image.data(), result.data(), width, height, side);
+        EXPECT_EQ(result, expected) << "side " << side;
+    }
+    // A single-precision reciprocal would turn some of these means into 19 or 132.
+    for (const unsigned char level : {20, 133}) {
+        const Pixels uniform(image.size(), level);
+        Pixels result(image.size());
+        smooth::BoxMeanFilter filter;
+        filter.apply(uniform.data(), result.data(), width, height, 1001);
+        EXPECT_EQ(result, uniform) << "level " << int(level);
+    }
+}
 
 }  // namespace
 }  // namespace oc::testing
