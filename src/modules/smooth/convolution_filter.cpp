@@ -1,10 +1,136 @@
 // Convolution_Filter: convolves the image with a user kernel of up to 5 x 5 values.
+//
+// Per byte, the kernel's weighted sum of the values under it is divided by "factor" (rounded
+// toward zero), "bias" is added and the result clamped to 0 ... 255. The kernel is
+// "filter_width" x "filter_height" values (each 1 ... 5) taken from "filter1" on, row by row, and
+// is placed like the box filters' windows (box_filters.h): centred for odd sides, one more column
+// or row before the pixel than after it for even sides. Values outside the image repeat the
+// nearest edge pixel, so a uniform image keeps its colour under a kernel whose factor is its sum.
+// "auto_factor" takes the kernel's sum as the factor; a factor of 0 becomes 1. All of it is
+// computed in 64 bits, so no kernel, factor or bias can overflow. "green_channel" changes byte 1
+// only.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "core/module_definition.h"
 #include "modules/definitions.h"
+#include "core/catalog_text.h"
+#include "vars/value_text.h"
 
 namespace oc::modules {
 
-class ConvolutionCore final : public virtual ModuleCore {};
+namespace {
+
+constexpr IntRange kKernelSideRange{1, 5};
+constexpr int kMaxTaps = 25;
+
+struct Kernel {
+    int width, height;
+    const int* weights;  // row by row
+};
+
+// The rule applied to a weighted sum.
+struct Scaling {
+    std::int64_t factor;  // never 0
+    std::int64_t bias;
+
+    unsigned char apply(std::int64_t sum) const { return static_cast<unsigned char>(std::clamp<std::int64_t>(sum / factor + bias, 0, 255)); }
+};
+
+// Whether weighted sums of bytes under `kernel` always fit in 32 bits, so that they can be summed
+// in 32-bit lanes.
+bool sumsFitIn32Bits(const Kernel& kernel) {
+    std::int64_t largest = 0;
+    for (int i = 0; i < kernel.width * kernel.height; ++i) largest += std::abs(static_cast<std::int64_t>(kernel.weights[i])) * 255;
+    return largest <= std::numeric_limits<std::int32_t>::max();
+}
+
+// One row of the source, `pad` pixels wider on the left and `kernel width - 1 - pad` on the right,
+// the added pixels repeating the row's first and last pixels.
+void padRow(const unsigned char* row, int width, int kernelWidth, unsigned char* padded) {
+    const int pad = kernelWidth / 2;
+    for (int i = 0; i < width + kernelWidth - 1; ++i) {
+        std::memcpy(padded + static_cast<std::size_t>(i) * 3, row + static_cast<std::size_t>(std::clamp(i - pad, 0, width - 1)) * 3, 3);
+    }
+}
+
+// Convolves `source` into `target` (distinct). Sum is the type of the running sums per byte.
+template <class Sum>
+void convolve(const unsigned char* source, unsigned char* target, int width, int height, const Kernel& kernel,
+              const Scaling& scaling, bool greenOnly) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    const std::size_t paddedBytes = static_cast<std::size_t>(width + kernel.width - 1) * 3;
+    std::vector<unsigned char> padded(paddedBytes * kernel.height);
+    std::vector<Sum> sums(rowBytes);
+    for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), Sum{0});
+        for (int r = 0; r < kernel.height; ++r) {
+            const int from = std::clamp(y - kernel.height / 2 + r, 0, height - 1);
+            unsigned char* line = padded.data() + paddedBytes * r;
+            padRow(source + rowBytes * from, width, kernel.width, line);
+            for (int c = 0; c < kernel.width; ++c) {
+                const Sum weight = static_cast<Sum>(kernel.weights[r * kernel.width + c]);
+                const unsigned char* values = line + static_cast<std::size_t>(c) * 3;
+                for (std::size_t i = 0; i < rowBytes; ++i) sums[i] += weight * values[i];
+            }
+        }
+        unsigned char* out = target + rowBytes * y;
+        for (std::size_t i = greenOnly ? 1 : 0; i < rowBytes; i += greenOnly ? 3 : 1) out[i] = scaling.apply(sums[i]);
+    }
+}
+
+}  // namespace
+
+class ConvolutionCore final : public virtual ModuleCore {
+public:
+    ConvolutionCore() {
+        declareInt("filter_width", kernelWidth_, 3);
+        declareInt("filter_height", kernelHeight_, 3);
+        declareText("bias", bias_, "0");
+        declareText("factor", factor_, "0");
+        declareBool("auto_factor", autoFactor_, false);
+        declareBool("green_channel", greenChannel_, false);
+        for (int i = 0; i < kMaxTaps; ++i) declareInt(("filter" + std::to_string(i + 1)).c_str(), weights_[i], 0);
+    }
+
+    int process(unsigned char* image, void*, unsigned char* spare, int width, int height, int) override {
+        if (width < 1 || height < 1) return 1;
+        const Kernel kernel{kKernelSideRange.clamp(kernelWidth_), kKernelSideRange.clamp(kernelHeight_), weights_.data()};
+        const Scaling scaling{factorFor(kernel), resolveInteger(bias_.c_str())};
+        std::memcpy(spare, image, static_cast<std::size_t>(width) * height * 3);
+        if (sumsFitIn32Bits(kernel)) {
+            convolve<std::int32_t>(spare, image, width, height, kernel, scaling, greenChannel_);
+        } else {
+            convolve<std::int64_t>(spare, image, width, height, kernel, scaling, greenChannel_);
+        }
+        return 1;
+    }
+
+private:
+    // The factor text's value, or the kernel's sum with auto_factor; 0 becomes 1.
+    std::int64_t factorFor(const Kernel& kernel) const {
+        std::int64_t factor = resolveInteger(factor_.c_str());
+        if (autoFactor_) {
+            factor = 0;
+            for (int i = 0; i < kernel.width * kernel.height; ++i) factor += kernel.weights[i];
+        }
+        return factor == 0 ? 1 : factor;
+    }
+
+    int kernelWidth_ = 3;
+    int kernelHeight_ = 3;
+    std::string bias_;
+    std::string factor_;
+    bool autoFactor_ = false;
+    bool greenChannel_ = false;
+    std::array<int, kMaxTaps> weights_{};
+};
 
 namespace {
 constexpr const char* kInputs =
