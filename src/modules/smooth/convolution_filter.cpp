@@ -6,9 +6,10 @@
 // is placed like the box filters' windows (box_filters.h): centred for odd sides, one more column
 // or row before the pixel than after it for even sides. Values outside the image repeat the
 // nearest edge pixel, so a uniform image keeps its colour under a kernel whose factor is its sum.
-// "auto_factor" takes the kernel's sum as the factor; a factor of 0 becomes 1. All of it is
-// computed in 64 bits, so no kernel, factor or bias can overflow. "green_channel" changes byte 1
-// only.
+// "auto_factor" takes the kernel's sum as the factor; a factor of 0 becomes 1. Nothing overflows:
+// the kernel's sum, the quotient and the bias are taken in 64 bits, and the weighted sums in lanes
+// of 16, 32 or 64 bits, the narrowest that the kernel's weights cannot overflow. "green_channel"
+// changes byte 1 only.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/module_definition.h"
@@ -40,23 +42,46 @@ struct Scaling {
     std::int64_t factor;  // never 0
     std::int64_t bias;
 
-    unsigned char apply(std::int64_t sum) const { return static_cast<unsigned char>(std::clamp<std::int64_t>(sum / factor + bias, 0, 255)); }
+    // 64-bit sums divide as integers. 32-bit sums (which come with a factor of 32 bits) divide in
+    // double precision, which the compiler can vectorise, and as exactly: for integers a and b of
+    // at most 2^31 in magnitude the rounding error of a / b is below 1 / |b|, the least distance
+    // of a fraction a / b from an integer, so the truncated double quotient is the integer one.
+    // 16-bit sums divide in single precision for the same reason (|a| < 2^24; a factor that float
+    // does not hold exactly exceeds 2^24 and gives the quotient 0 either way). Adding the bias in
+    // float can only be inexact beyond 2^24, far from the 0 ... 255 the result is clamped to.
+    template <class Sum>
+    unsigned char apply(Sum sum) const {
+        if constexpr (sizeof(Sum) == sizeof(std::int64_t)) {
+            return static_cast<unsigned char>(std::clamp<std::int64_t>(sum / factor + bias, 0, 255));
+        } else {
+            using Real = std::conditional_t<sizeof(Sum) == sizeof(std::int16_t), float, double>;
+            const Real quotient = static_cast<Real>(static_cast<std::int32_t>(static_cast<Real>(sum) / static_cast<Real>(factor)));
+            return static_cast<unsigned char>(std::clamp(quotient + static_cast<Real>(bias), Real{0}, Real{255}));
+        }
+    }
 };
 
-// Whether weighted sums of bytes under `kernel` always fit in 32 bits, so that they can be summed
-// in 32-bit lanes.
-bool sumsFitIn32Bits(const Kernel& kernel) {
+// The largest magnitude a weighted sum of bytes under `kernel` can reach.
+std::int64_t largestSum(const Kernel& kernel) {
     std::int64_t largest = 0;
     for (int i = 0; i < kernel.width * kernel.height; ++i) largest += std::abs(static_cast<std::int64_t>(kernel.weights[i])) * 255;
-    return largest <= std::numeric_limits<std::int32_t>::max();
+    return largest;
+}
+
+// Whether sums up to `largest` fit in Sum, so that they can be summed in lanes of its size.
+template <class Sum>
+bool fitsIn(std::int64_t largest) {
+    return largest <= std::numeric_limits<Sum>::max();
 }
 
 // One row of the source, `pad` pixels wider on the left and `kernel width - 1 - pad` on the right,
 // the added pixels repeating the row's first and last pixels.
 void padRow(const unsigned char* row, int width, int kernelWidth, unsigned char* padded) {
     const int pad = kernelWidth / 2;
-    for (int i = 0; i < width + kernelWidth - 1; ++i) {
-        std::memcpy(padded + static_cast<std::size_t>(i) * 3, row + static_cast<std::size_t>(std::clamp(i - pad, 0, width - 1)) * 3, 3);
+    for (int i = 0; i < pad; ++i) std::memcpy(padded + static_cast<std::size_t>(i) * 3, row, 3);
+    std::memcpy(padded + static_cast<std::size_t>(pad) * 3, row, static_cast<std::size_t>(width) * 3);
+    for (int i = pad + width; i < width + kernelWidth - 1; ++i) {
+        std::memcpy(padded + static_cast<std::size_t>(i) * 3, row + static_cast<std::size_t>(width - 1) * 3, 3);
     }
 }
 
@@ -66,22 +91,26 @@ void convolve(const unsigned char* source, unsigned char* target, int width, int
               const Scaling& scaling, bool greenOnly) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
     const std::size_t paddedBytes = static_cast<std::size_t>(width + kernel.width - 1) * 3;
-    std::vector<unsigned char> padded(paddedBytes * kernel.height);
+    std::vector<unsigned char> padded(paddedBytes), results(rowBytes);
     std::vector<Sum> sums(rowBytes);
     for (int y = 0; y < height; ++y) {
         std::fill(sums.begin(), sums.end(), Sum{0});
         for (int r = 0; r < kernel.height; ++r) {
             const int from = std::clamp(y - kernel.height / 2 + r, 0, height - 1);
-            unsigned char* line = padded.data() + paddedBytes * r;
-            padRow(source + rowBytes * from, width, kernel.width, line);
+            padRow(source + rowBytes * from, width, kernel.width, padded.data());
             for (int c = 0; c < kernel.width; ++c) {
                 const Sum weight = static_cast<Sum>(kernel.weights[r * kernel.width + c]);
-                const unsigned char* values = line + static_cast<std::size_t>(c) * 3;
-                for (std::size_t i = 0; i < rowBytes; ++i) sums[i] += weight * values[i];
+                const unsigned char* values = padded.data() + static_cast<std::size_t>(c) * 3;
+                for (std::size_t i = 0; i < rowBytes; ++i) sums[i] = static_cast<Sum>(sums[i] + weight * values[i]);
             }
         }
+        for (std::size_t i = 0; i < rowBytes; ++i) results[i] = scaling.apply(sums[i]);
         unsigned char* out = target + rowBytes * y;
-        for (std::size_t i = greenOnly ? 1 : 0; i < rowBytes; i += greenOnly ? 3 : 1) out[i] = scaling.apply(sums[i]);
+        if (greenOnly) {
+            for (std::size_t i = 1; i < rowBytes; i += 3) out[i] = results[i];
+        } else {
+            std::memcpy(out, results.data(), rowBytes);
+        }
     }
 }
 
@@ -104,7 +133,10 @@ public:
         const Kernel kernel{kKernelSideRange.clamp(kernelWidth_), kKernelSideRange.clamp(kernelHeight_), weights_.data()};
         const Scaling scaling{factorFor(kernel), resolveInteger(bias_.c_str())};
         std::memcpy(spare, image, static_cast<std::size_t>(width) * height * 3);
-        if (sumsFitIn32Bits(kernel)) {
+        const std::int64_t largest = largestSum(kernel);
+        if (fitsIn<std::int16_t>(largest)) {
+            convolve<std::int16_t>(spare, image, width, height, kernel, scaling, greenChannel_);
+        } else if (fitsIn<std::int32_t>(largest)) {
             convolve<std::int32_t>(spare, image, width, height, kernel, scaling, greenChannel_);
         } else {
             convolve<std::int64_t>(spare, image, width, height, kernel, scaling, greenChannel_);

@@ -176,7 +176,7 @@ TEST(ConvolutionFilterTest, MatchesThePlainRuleOnRandomKernelsImagesAndThePhotog
     };
     for (const Shape& shape : std::vector<Shape>{{1, 1}, {1, 6}, {6, 1}, {2, 3}, {5, 4}, {13, 9}, {33, 17}}) {
         const Pixels image = randomImage(shape.width, shape.height, random());
-        for (int round = 0; round < 12; ++round) {
+        for (int round = 0; round < 30; ++round) {
             Settings s;
             s.width = static_cast<int>(random() % 5) + 1;
             s.height = static_cast<int>(random() % 5) + 1;
@@ -185,8 +185,11 @@ TEST(ConvolutionFilterTest, MatchesThePlainRuleOnRandomKernelsImagesAndThePhotog
                 s.weights.push_back(huge ? static_cast<int>(static_cast<std::int64_t>(random() % 3147483647u) - 999999999)
                                         : static_cast<int>(random() % 21) - 10);
             }
-            const std::string factor = std::to_string(static_cast<int>(random() % 19) - 9);
-            const std::string bias = std::to_string(static_cast<int>(random() % 101) - 50);
+            // Small factors, and factors near the sums or beyond what float holds exactly.
+            const int tricky[] = {7, 255, 257, 4095, 65537, 16777217, 1000000007, 2147483647, -999999999, -3};
+            const std::string factor = std::to_string(round % 2 == 0 ? static_cast<int>(random() % 19) - 9 : tricky[random() % 10]);
+            const std::string bias = std::to_string(round % 5 == 1 ? 2147483647 - static_cast<int>(random() % 300)
+                                                                   : static_cast<int>(random() % 101) - 50);
             s.factor = factor.c_str();
             s.bias = bias.c_str();
             s.autoFactor = round % 3 == 0;
