@@ -7,12 +7,13 @@
 // of the window's pixels with that intensity, the last one in row order.
 //
 // Windows of side 3 hold at most nine pixels and take a sorting network over blocks of pixels;
-// larger windows slide a histogram down each column.
+// larger windows slide a histogram down each column (a few columns side by side).
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "core/module_definition.h"
 #include "modules/definitions.h"
@@ -41,24 +42,32 @@ public:
         below_ = 0;
     }
 
+    // (The loops keep the median and the count below it in locals: the compiler cannot tell that
+    // the histogram's writes leave them alone.)
     void addRow(int y, smooth::Span columns) {
         const std::size_t start = static_cast<std::size_t>(y) * width_;
+        const int median = median_;
+        int below = below_;
         for (std::size_t at = start + columns.first; at <= start + columns.last; ++at) {
             const int intensity = intensities_[at];
             ++counts_[intensity];
             last_[intensity] = at;
-            if (intensity < median_) ++below_;
+            below += intensity < median;
         }
+        below_ = below;
         total_ += columns.count();
     }
 
     void removeRow(int y, smooth::Span columns) {
         const std::size_t start = static_cast<std::size_t>(y) * width_;
+        const int median = median_;
+        int below = below_;
         for (std::size_t at = start + columns.first; at <= start + columns.last; ++at) {
             const int intensity = intensities_[at];
             --counts_[intensity];
-            if (intensity < median_) --below_;
+            below -= intensity < median;
         }
+        below_ = below;
         total_ -= columns.count();
     }
 
@@ -94,7 +103,7 @@ constexpr std::int16_t kAboveAll = kLastIntensity + 1;  // above every intensity
 // given) that equals it. The values go through a fixed network of 19 exchanges, each applied to
 // the whole block at once so that the compiler turns it into vector minima and maxima. A window
 // of fewer than nine pixels fills the other places with values below and above every intensity,
-// so that the network's middle value is still the window's median (see windowOfNine).
+// so that the network's middle value is still the window's median (see WindowOfNine).
 class MediansOfNine {
 public:
     // slots[k][i] is value k of position i (count <= kBlock). Afterwards last(i) is the last k
@@ -205,19 +214,27 @@ void medianFilterOfThree(const unsigned char* source, const std::int16_t* intens
 
 // ---- Larger windows ------------------------------------------------------------------------------
 
-// Writes the median colours of `source` into `target` (distinct), one column at a time.
+// Columns of output that slide down together, so that each step writes neighbouring pixels.
+constexpr int kColumnsTogether = 8;
+
+// Writes the median colours of `source` into `target` (distinct), a few columns at a time.
 void medianFilter(const unsigned char* source, const std::int16_t* intensities, unsigned char* target, int width,
                   int height, int n) {
-    SlidingMedian window(intensities, width);
-    for (int x = 0; x < width; ++x) {
-        const smooth::Span columns = smooth::windowAround(x, n, width);
-        window.clear();
-        smooth::Span rows{0, -1};  // the rows now in the window
+    std::vector<SlidingMedian> windows(kColumnsTogether, SlidingMedian(intensities, width));
+    for (int x0 = 0; x0 < width; x0 += kColumnsTogether) {
+        const int together = std::min(kColumnsTogether, width - x0);
+        for (int j = 0; j < together; ++j) windows[j].clear();
+        smooth::Span rows{0, -1};  // the rows now in the windows
         for (int y = 0; y < height; ++y) {
             const smooth::Span wanted = smooth::windowAround(y, n, height);
-            while (rows.last < wanted.last) window.addRow(++rows.last, columns);
-            while (rows.first < wanted.first) window.removeRow(rows.first++, columns);
-            std::memcpy(target + (static_cast<std::size_t>(y) * width + x) * 3, source + window.medianPixel() * 3, 3);
+            unsigned char* out = target + (static_cast<std::size_t>(y) * width + x0) * 3;
+            for (int j = 0; j < together; ++j, out += 3) {
+                const smooth::Span columns = smooth::windowAround(x0 + j, n, width);
+                for (int v = rows.last + 1; v <= wanted.last; ++v) windows[j].addRow(v, columns);
+                for (int v = rows.first; v < wanted.first; ++v) windows[j].removeRow(v, columns);
+                std::memcpy(out, source + windows[j].medianPixel() * 3, 3);
+            }
+            rows = wanted;
         }
     }
 }

@@ -111,10 +111,10 @@ TEST(MedianTest, FilterSizeTextsGiveSidesFrom2To100) {
         EXPECT_EQ(median(small, 23, 21, c.text), plainMedian(small, 23, 21, c.side)) << "\"" << c.text << "\"";
     }
     // On an image large enough to tell 100 from 99 and from larger sides.
-    const Pixels large = randomImage(104, 102, 8);
-    const Pixels hundred = plainMedian(large, 104, 102, 100);
-    EXPECT_NE(hundred, plainMedian(large, 104, 102, 99));
-    for (const char* text : {"100", "500", "2147483647"}) EXPECT_EQ(median(large, 104, 102, text), hundred) << text;
+    const Pixels large = randomImage(53, 52, 8);
+    const Pixels hundred = plainMedian(large, 53, 52, 100);
+    EXPECT_NE(hundred, plainMedian(large, 53, 52, 99));
+    for (const char* text : {"100", "500", "2147483647"}) EXPECT_EQ(median(large, 53, 52, text), hundred) << text;
 }
 
 // ---- The sliding histogram against the plain rule ------------------------------------------------
