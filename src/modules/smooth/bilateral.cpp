@@ -22,16 +22,20 @@ namespace {
 constexpr IntRange kBilateralSideRange{3, 1000};
 constexpr IntRange kSimilarityRange{1, 255};
 
-// Per byte, a 256-bin histogram of a window sliding along one row of output. Each bin holds the
-// number of its values in its upper 32 bits and their sum in its lower 32 bits (a window of at
-// most 1000 x 1000 values of 255 stays below 2^32), so that one sum over a range of bins gives
-// both the count and the total of the values in that range.
+constexpr int kBinsPerGroup = 16;
+
+// Per byte, a 256-bin histogram of a window sliding along one row of output, with the sums of
+// each group of 16 bins beside it so that a range of bins is summed from at most 16 groups and
+// 30 bins. Each bin holds the number of its values in its upper 32 bits and their sum in its
+// lower 32 bits (a window of at most 1000 x 1000 values of 255 stays below 2^32), so that one sum
+// over a range gives both the count and the total of the values in it.
 class SlidingValueHistograms {
 public:
     SlidingValueHistograms(const unsigned char* image, int width) : image_(image), width_(width) {}
 
     void clear() {
         for (auto& bins : bins_) bins.fill(0);
+        for (auto& groups : groups_) groups.fill(0);
     }
 
     void addColumn(int x, smooth::Span rows) { changeColumn(x, rows, +1); }
@@ -39,21 +43,31 @@ public:
 
     // The mean of the values of byte `byte` that lie within `threshold` of `value`, rounded down.
     unsigned char similarMean(int byte, int value, int threshold) const {
-        const auto& bins = bins_[byte];
-        const int low = std::max(value - threshold, 0);
-        const int high = std::min(value + threshold, 255);
-        const std::uint64_t both = std::accumulate(bins.begin() + low, bins.begin() + high + 1, std::uint64_t{0});
+        const std::uint64_t both = rangeSum(byte, std::max(value - threshold, 0), std::min(value + threshold, 255));
         return static_cast<unsigned char>((both & 0xFFFFFFFFu) / (both >> 32));
     }
 
 private:
+    // The entries of bins low ... high (both included) of byte `byte`, summed.
+    std::uint64_t rangeSum(int byte, int low, int high) const {
+        const auto& bins = bins_[byte];
+        const int firstGroup = low / kBinsPerGroup, lastGroup = high / kBinsPerGroup;
+        if (firstGroup == lastGroup) return std::accumulate(bins.begin() + low, bins.begin() + high + 1, std::uint64_t{0});
+        const auto& groups = groups_[byte];
+        std::uint64_t sum = std::accumulate(bins.begin() + low, bins.begin() + (firstGroup + 1) * kBinsPerGroup, std::uint64_t{0});
+        sum = std::accumulate(groups.begin() + firstGroup + 1, groups.begin() + lastGroup, sum);
+        return std::accumulate(bins.begin() + lastGroup * kBinsPerGroup, bins.begin() + high + 1, sum);
+    }
+
     void changeColumn(int x, smooth::Span rows, int sign) {
         const std::uint64_t one = std::uint64_t{1} << 32;
         for (int y = rows.first; y <= rows.last; ++y) {
             const unsigned char* pixel = image_ + (static_cast<std::size_t>(y) * width_ + x) * 3;
             for (int byte = 0; byte < 3; ++byte) {
                 const std::uint64_t entry = one | pixel[byte];
-                bins_[byte][pixel[byte]] += sign > 0 ? entry : -entry;
+                const std::uint64_t change = sign > 0 ? entry : -entry;
+                bins_[byte][pixel[byte]] += change;
+                groups_[byte][pixel[byte] / kBinsPerGroup] += change;
             }
         }
     }
@@ -61,6 +75,7 @@ private:
     const unsigned char* image_;
     int width_;
     std::array<std::array<std::uint64_t, 256>, 3> bins_{};
+    std::array<std::array<std::uint64_t, 256 / kBinsPerGroup>, 3> groups_{};
 };
 
 // Writes the similar-value means of `source` into `target` (distinct), one row at a time.
