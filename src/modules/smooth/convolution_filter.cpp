@@ -85,6 +85,31 @@ void padRow(const unsigned char* row, int width, int kernelWidth, unsigned char*
     }
 }
 
+// Adds one kernel row's weighted values to the sums of a row of bytes: sums[i] gains
+// weights[c] x values[i + 3 c] for every column c. The kernel's width is a constant here so that
+// the compiler keeps each sum in a register across the columns and vectorises the loop.
+template <class Sum, int kernelWidth>
+void addKernelRow(Sum* __restrict sums, const unsigned char* __restrict values, const int* weights, std::size_t count) {
+    Sum w[kernelWidth];
+    for (int c = 0; c < kernelWidth; ++c) w[c] = static_cast<Sum>(weights[c]);
+    for (std::size_t i = 0; i < count; ++i) {
+        Sum sum = sums[i];
+        for (int c = 0; c < kernelWidth; ++c) sum = static_cast<Sum>(sum + w[c] * values[i + 3 * c]);
+        sums[i] = sum;
+    }
+}
+
+template <class Sum>
+void addKernelRow(Sum* sums, const unsigned char* values, const int* weights, int kernelWidth, std::size_t count) {
+    switch (kernelWidth) {
+        case 1: addKernelRow<Sum, 1>(sums, values, weights, count); break;
+        case 2: addKernelRow<Sum, 2>(sums, values, weights, count); break;
+        case 3: addKernelRow<Sum, 3>(sums, values, weights, count); break;
+        case 4: addKernelRow<Sum, 4>(sums, values, weights, count); break;
+        default: addKernelRow<Sum, 5>(sums, values, weights, count); break;
+    }
+}
+
 // Convolves `source` into `target` (distinct). Sum is the type of the running sums per byte.
 template <class Sum>
 void convolve(const unsigned char* source, unsigned char* target, int width, int height, const Kernel& kernel,
@@ -98,11 +123,7 @@ void convolve(const unsigned char* source, unsigned char* target, int width, int
         for (int r = 0; r < kernel.height; ++r) {
             const int from = std::clamp(y - kernel.height / 2 + r, 0, height - 1);
             padRow(source + rowBytes * from, width, kernel.width, padded.data());
-            for (int c = 0; c < kernel.width; ++c) {
-                const Sum weight = static_cast<Sum>(kernel.weights[r * kernel.width + c]);
-                const unsigned char* values = padded.data() + static_cast<std::size_t>(c) * 3;
-                for (std::size_t i = 0; i < rowBytes; ++i) sums[i] = static_cast<Sum>(sums[i] + weight * values[i]);
-            }
+            addKernelRow(sums.data(), padded.data(), kernel.weights + r * kernel.width, kernel.width, rowBytes);
         }
         for (std::size_t i = 0; i < rowBytes; ++i) results[i] = scaling.apply(sums[i]);
         unsigned char* out = target + rowBytes * y;
