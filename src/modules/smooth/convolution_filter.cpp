@@ -7,9 +7,9 @@
 // or row before the pixel than after it for even sides. Values outside the image repeat the
 // nearest edge pixel, so a uniform image keeps its colour under a kernel whose factor is its sum.
 // "auto_factor" takes the kernel's sum as the factor; a factor of 0 becomes 1. Nothing overflows:
-// the kernel's sum, the quotient and the bias are taken in 64 bits, and the weighted sums in lanes
-// of 16, 32 or 64 bits, the narrowest that the kernel's weights cannot overflow. "green_channel"
-// changes byte 1 only.
+// the kernel's sum, the factor and the bias are held in 64 bits, the weighted sums in lanes of 16,
+// 32 or 64 bits, the narrowest that the kernel's weights cannot overflow, and each lane size
+// divides exactly (see Scaling). "green_channel" changes byte 1 only.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -20,9 +20,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/catalog_text.h"
 #include "core/module_definition.h"
 #include "modules/definitions.h"
-#include "core/catalog_text.h"
 #include "vars/value_text.h"
 
 namespace oc::modules {
