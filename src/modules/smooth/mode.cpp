@@ -22,23 +22,28 @@ namespace {
 constexpr IntRange kModeSideRange{2, 32};
 constexpr int kKeyBitsPerByte[] = {5, 4, 3, 2};
 
-unsigned keyOf(const unsigned char* pixel, int bits) {
-    const int drop = 8 - bits;
-    return (static_cast<unsigned>(pixel[0] >> drop) << (2 * bits)) | (static_cast<unsigned>(pixel[1] >> drop) << bits) |
-           static_cast<unsigned>(pixel[2] >> drop);
+// The 15-bit key of a colour: the top 5 bits of each byte.
+std::uint16_t fineKey(const unsigned char* pixel) {
+    return static_cast<std::uint16_t>(((pixel[0] >> 3) << 10) | ((pixel[1] >> 3) << 5) | (pixel[2] >> 3));
+}
+
+// The key of `bits` (2 ... 5) bits per byte, from a 15-bit key.
+unsigned coarserKey(unsigned key, int bits) {
+    const int drop = 5 - bits;
+    return ((key >> 10 >> drop) << (2 * bits)) | ((((key >> 5) & 31) >> drop) << bits) | ((key & 31) >> drop);
 }
 
 // Counts the keys of `bits` bits per byte over a window in row order. Returns the pixel (row-major
 // index) at which a key first reached the highest count, or -1 when no key repeats. Leaves the
 // counts at 0.
-long modalPixel(const unsigned char* image, int width, smooth::Span rows, smooth::Span columns, int bits,
+long modalPixel(const std::uint16_t* keys, int width, smooth::Span rows, smooth::Span columns, int bits,
                 std::vector<std::uint16_t>& counts) {
     long chosen = -1;
     int highest = 1;
     for (int y = rows.first; y <= rows.last; ++y) {
         for (int x = columns.first; x <= columns.last; ++x) {
             const long at = static_cast<long>(y) * width + x;
-            const int count = ++counts[keyOf(image + at * 3, bits)];
+            const int count = ++counts[coarserKey(keys[at], bits)];
             if (count > highest) {
                 highest = count;
                 chosen = at;
@@ -46,7 +51,7 @@ long modalPixel(const unsigned char* image, int width, smooth::Span rows, smooth
         }
     }
     for (int y = rows.first; y <= rows.last; ++y) {
-        for (int x = columns.first; x <= columns.last; ++x) counts[keyOf(image + (static_cast<long>(y) * width + x) * 3, bits)] = 0;
+        for (int x = columns.first; x <= columns.last; ++x) counts[coarserKey(keys[static_cast<long>(y) * width + x], bits)] = 0;
     }
     return chosen;
 }
@@ -57,15 +62,20 @@ class ModeCore final : public virtual ModuleCore {
 public:
     ModeCore() { declareText("filter_size", filterSize_, "3"); }
 
-    int process(unsigned char* image, void*, unsigned char* spare, int width, int height, int) override {
+    int process(unsigned char* image, void* wide, unsigned char* spare, int width, int height, int) override {
         if (width < 1 || height < 1) return 1;
         const int n = kModeSideRange.clamp(resolveInteger(filterSize_.c_str()));
-        std::memcpy(spare, image, static_cast<std::size_t>(width) * height * 3);
+        const std::size_t pixels = static_cast<std::size_t>(width) * height;
+        auto* keys = static_cast<std::uint16_t*>(wide);
+        for (std::size_t i = 0; i < pixels; ++i) keys[i] = fineKey(image + i * 3);
+        std::memcpy(spare, image, pixels * 3);
         counts_.assign(std::size_t{1} << 15, 0);
+        std::vector<smooth::Span> columns(static_cast<std::size_t>(width));
+        for (int x = 0; x < width; ++x) columns[x] = smooth::windowAround(x, n, width);
         for (int y = 0; y < height; ++y) {
             const smooth::Span rows = smooth::windowAround(y, n, height);
             for (int x = 0; x < width; ++x) {
-                const long chosen = modeOfWindow(spare, width, rows, smooth::windowAround(x, n, width));
+                const long chosen = modeOfWindow(keys, width, rows, columns[x]);
                 if (chosen >= 0) std::memcpy(image + (static_cast<std::size_t>(y) * width + x) * 3, spare + chosen * 3, 3);
             }
         }
@@ -74,9 +84,9 @@ public:
 
 private:
     // The pixel whose colour the window takes, from the finest keys that repeat; -1 when none does.
-    long modeOfWindow(const unsigned char* image, int width, smooth::Span rows, smooth::Span columns) {
+    long modeOfWindow(const std::uint16_t* keys, int width, smooth::Span rows, smooth::Span columns) {
         for (int bits : kKeyBitsPerByte) {
-            const long chosen = modalPixel(image, width, rows, columns, bits, counts_);
+            const long chosen = modalPixel(keys, width, rows, columns, bits, counts_);
             if (chosen >= 0) return chosen;
         }
         return -1;
