@@ -1,10 +1,189 @@
 // Convolution_Filter: convolves the image with a user kernel of up to 5 x 5 values.
+//
+// Per byte, the kernel's weighted sum of the values under it is divided by "factor" (rounded
+// toward zero), "bias" is added and the result clamped to 0 ... 255. The kernel is
+// "filter_width" x "filter_height" values (each 1 ... 5) taken from "filter1" on, row by row, and
+// is placed like the box filters' windows (box_filters.h): centred for odd sides, one more column
+// or row before the pixel than after it for even sides. Values outside the image repeat the
+// nearest edge pixel, so a uniform image keeps its colour under a kernel whose factor is its sum.
+// "auto_factor" takes the kernel's sum as the factor; a factor of 0 becomes 1. Nothing overflows:
+// the kernel's sum, the factor and the bias are held in 64 bits, the weighted sums in lanes of 16,
+// 32 or 64 bits, the narrowest that the kernel's weights cannot overflow, and each lane size
+// divides exactly (see Scaling). "green_channel" changes byte 1 only.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/catalog_text.h"
 #include "core/module_definition.h"
 #include "modules/definitions.h"
+#include "vars/value_text.h"
 
 namespace oc::modules {
 
-class ConvolutionCore final : public virtual ModuleCore {};
+namespace {
+
+constexpr IntRange kKernelSideRange{1, 5};
+constexpr int kMaxTaps = 25;
+
+struct Kernel {
+    int width, height;
+    const int* weights;  // row by row
+};
+
+// The rule applied to a weighted sum.
+struct Scaling {
+    std::int64_t factor;  // never 0
+    std::int64_t bias;
+
+    // 64-bit sums divide as integers. 32-bit sums (which come with a factor of 32 bits) divide in
+    // double precision, which the compiler can vectorise, and as exactly: for integers a and b of
+    // at most 2^31 in magnitude the rounding error of a / b is below 1 / |b|, the least distance
+    // of a fraction a / b from an integer, so the truncated double quotient is the integer one.
+    // 16-bit sums divide in single precision for the same reason (|a| < 2^24; a factor that float
+    // does not hold exactly exceeds 2^24 and gives the quotient 0 either way). Adding the bias in
+    // float can only be inexact beyond 2^24, far from the 0 ... 255 the result is clamped to.
+    template <class Sum>
+    unsigned char apply(Sum sum) const {
+        if constexpr (sizeof(Sum) == sizeof(std::int64_t)) {
+            return static_cast<unsigned char>(std::clamp<std::int64_t>(sum / factor + bias, 0, 255));
+        } else {
+            using Real = std::conditional_t<sizeof(Sum) == sizeof(std::int16_t), float, double>;
+            const Real quotient = static_cast<Real>(static_cast<std::int32_t>(static_cast<Real>(sum) / static_cast<Real>(factor)));
+            return static_cast<unsigned char>(std::clamp(quotient + static_cast<Real>(bias), Real{0}, Real{255}));
+        }
+    }
+};
+
+// The largest magnitude a weighted sum of bytes under `kernel` can reach.
+std::int64_t largestSum(const Kernel& kernel) {
+    std::int64_t largest = 0;
+    for (int i = 0; i < kernel.width * kernel.height; ++i) largest += std::abs(static_cast<std::int64_t>(kernel.weights[i])) * 255;
+    return largest;
+}
+
+// Whether sums up to `largest` fit in Sum, so that they can be summed in lanes of its size.
+template <class Sum>
+bool fitsIn(std::int64_t largest) {
+    return largest <= std::numeric_limits<Sum>::max();
+}
+
+// One row of the source, `pad` pixels wider on the left and `kernel width - 1 - pad` on the right,
+// the added pixels repeating the row's first and last pixels.
+void padRow(const unsigned char* row, int width, int kernelWidth, unsigned char* padded) {
+    const int pad = kernelWidth / 2;
+    for (int i = 0; i < pad; ++i) std::memcpy(padded + static_cast<std::size_t>(i) * 3, row, 3);
+    std::memcpy(padded + static_cast<std::size_t>(pad) * 3, row, static_cast<std::size_t>(width) * 3);
+    for (int i = pad + width; i < width + kernelWidth - 1; ++i) {
+        std::memcpy(padded + static_cast<std::size_t>(i) * 3, row + static_cast<std::size_t>(width - 1) * 3, 3);
+    }
+}
+
+// Adds one kernel row's weighted values to the sums of a row of bytes: sums[i] gains
+// weights[c] x values[i + 3 c] for every column c. The kernel's width is a constant here so that
+// the compiler keeps each sum in a register across the columns and vectorises the loop.
+template <class Sum, int kernelWidth>
+void addKernelRow(Sum* __restrict sums, const unsigned char* __restrict values, const int* weights, std::size_t count) {
+    Sum w[kernelWidth];
+    for (int c = 0; c < kernelWidth; ++c) w[c] = static_cast<Sum>(weights[c]);
+    for (std::size_t i = 0; i < count; ++i) {
+        Sum sum = sums[i];
+        for (int c = 0; c < kernelWidth; ++c) sum = static_cast<Sum>(sum + w[c] * values[i + 3 * c]);
+        sums[i] = sum;
+    }
+}
+
+template <class Sum>
+void addKernelRow(Sum* sums, const unsigned char* values, const int* weights, int kernelWidth, std::size_t count) {
+    switch (kernelWidth) {
+        case 1: addKernelRow<Sum, 1>(sums, values, weights, count); break;
+        case 2: addKernelRow<Sum, 2>(sums, values, weights, count); break;
+        case 3: addKernelRow<Sum, 3>(sums, values, weights, count); break;
+        case 4: addKernelRow<Sum, 4>(sums, values, weights, count); break;
+        default: addKernelRow<Sum, 5>(sums, values, weights, count); break;
+    }
+}
+
+// Convolves `source` into `target` (distinct). Sum is the type of the running sums per byte.
+template <class Sum>
+void convolve(const unsigned char* source, unsigned char* target, int width, int height, const Kernel& kernel,
+              const Scaling& scaling, bool greenOnly) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    const std::size_t paddedBytes = static_cast<std::size_t>(width + kernel.width - 1) * 3;
+    std::vector<unsigned char> padded(paddedBytes), results(rowBytes);
+    std::vector<Sum> sums(rowBytes);
+    for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), Sum{0});
+        for (int r = 0; r < kernel.height; ++r) {
+            const int from = std::clamp(y - kernel.height / 2 + r, 0, height - 1);
+            padRow(source + rowBytes * from, width, kernel.width, padded.data());
+            addKernelRow(sums.data(), padded.data(), kernel.weights + r * kernel.width, kernel.width, rowBytes);
+        }
+        for (std::size_t i = 0; i < rowBytes; ++i) results[i] = scaling.apply(sums[i]);
+        unsigned char* out = target + rowBytes * y;
+        if (greenOnly) {
+            for (std::size_t i = 1; i < rowBytes; i += 3) out[i] = results[i];
+        } else {
+            std::memcpy(out, results.data(), rowBytes);
+        }
+    }
+}
+
+}  // namespace
+
+class ConvolutionCore final : public virtual ModuleCore {
+public:
+    ConvolutionCore() {
+        declareInt("filter_width", kernelWidth_, 3);
+        declareInt("filter_height", kernelHeight_, 3);
+        declareText("bias", bias_, "0");
+        declareText("factor", factor_, "0");
+        declareBool("auto_factor", autoFactor_, false);
+        declareBool("green_channel", greenChannel_, false);
+        for (int i = 0; i < kMaxTaps; ++i) declareInt(("filter" + std::to_string(i + 1)).c_str(), weights_[i], 0);
+    }
+
+    int process(unsigned char* image, void*, unsigned char* spare, int width, int height, int) override {
+        if (width < 1 || height < 1) return 1;
+        const Kernel kernel{kKernelSideRange.clamp(kernelWidth_), kKernelSideRange.clamp(kernelHeight_), weights_.data()};
+        const Scaling scaling{factorFor(kernel), resolveInteger(bias_.c_str())};
+        std::memcpy(spare, image, static_cast<std::size_t>(width) * height * 3);
+        const std::int64_t largest = largestSum(kernel);
+        if (fitsIn<std::int16_t>(largest)) {
+            convolve<std::int16_t>(spare, image, width, height, kernel, scaling, greenChannel_);
+        } else if (fitsIn<std::int32_t>(largest)) {
+            convolve<std::int32_t>(spare, image, width, height, kernel, scaling, greenChannel_);
+        } else {
+            convolve<std::int64_t>(spare, image, width, height, kernel, scaling, greenChannel_);
+        }
+        return 1;
+    }
+
+private:
+    // The factor text's value, or the kernel's sum with auto_factor; 0 becomes 1.
+    std::int64_t factorFor(const Kernel& kernel) const {
+        std::int64_t factor = resolveInteger(factor_.c_str());
+        if (autoFactor_) {
+            factor = 0;
+            for (int i = 0; i < kernel.width * kernel.height; ++i) factor += kernel.weights[i];
+        }
+        return factor == 0 ? 1 : factor;
+    }
+
+    int kernelWidth_ = 3;
+    int kernelHeight_ = 3;
+    std::string bias_;
+    std::string factor_;
+    bool autoFactor_ = false;
+    bool greenChannel_ = false;
+    std::array<int, kMaxTaps> weights_{};
+};
 
 namespace {
 constexpr const char* kInputs =
