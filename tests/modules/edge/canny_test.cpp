@@ -170,7 +170,7 @@ TEST_F(CannyTest, FollowsThePlainRule) {
 }
 
 TEST_F(CannyTest, FollowsThePlainRuleOnThePhotograph) {
-    const Photo photo = bundledPhoto();
+    const Photo photo = samplePhoto();
     ASSERT_GT(photo.width, 0);
     for (const char* theta : {"1.0", "0"}) {
         const Pixels blurred = referenceCannyBlur(photo.pixels, photo.width, photo.height, std::stod(theta));

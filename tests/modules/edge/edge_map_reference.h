@@ -13,6 +13,7 @@
 
 #include "image/image_file.h"
 #include "modules/blob/module_runner.h"
+#include "modules/sample_photo.h"
 #include "modules/smooth/gaussian_reference.h"
 #include "platform/system.h"
 
@@ -45,23 +46,6 @@ inline Pixels blobPixels(int width, int height, unsigned seed) {
     }
     for (unsigned char& b : image) b = static_cast<unsigned char>(std::clamp(b + static_cast<int>(random() % 9) - 4, 0, 255));
     return image;
-}
-
-// The bundled photograph as a colour image.
-struct Photo {
-    Pixels pixels;
-    int width = 0, height = 0;
-};
-
-inline Photo bundledPhoto() {
-    ImageFile file;
-    Photo photo;
-    const std::string path = findDataFile("samples/coins.png");
-    if (path.empty() || file.load(path) != kLoadDone) return photo;
-    photo.width = file.width();
-    photo.height = file.height();
-    photo.pixels = file.pixels();
-    return photo;
 }
 
 // ---- Zero crossings ------------------------------------------------------------------------------

@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "image/image_file.h"
 #include "modules/blob/module_runner.h"
-#include "platform/system.h"
+#include "modules/sample_photo.h"
 
 namespace oc::testing {
 namespace {
@@ -488,10 +487,10 @@ TEST(GradientEdgesTest, SobelModesAndWeightsMatchThePlainRuleOnRandomImages) {
 
 // The bundled photograph (grey) with its bytes made different: each module against its plain rule.
 TEST(GradientEdgesTest, EveryModuleMatchesThePlainRuleOnThePhotograph) {
-    ImageFile photo;
-    ASSERT_EQ(photo.load(findDataFile("samples/coins.png")), kLoadDone);
-    const int width = photo.width(), height = photo.height();
-    Pixels image = photo.pixels();
+    const Photo photo = samplePhoto();
+    const int width = photo.width, height = photo.height;
+    ASSERT_GT(width, 0);
+    Pixels image = photo.pixels;
     for (std::size_t i = 0; i < image.size(); i += 3) {
         image[i] = static_cast<unsigned char>(255 - image[i]);
         image[i + 2] = static_cast<unsigned char>(image[i + 2] / 2);

@@ -137,7 +137,7 @@ TEST(LoGEdge, FollowsThePlainRule) {
             }
         }
     }
-    const Photo photo = bundledPhoto();
+    const Photo photo = samplePhoto();
     ASSERT_GT(photo.width, 0);
     for (const Case& c : {Case{"3", "0.45"}, Case{"6", "1.5"}}) {
         EXPECT_EQ(logEdge(c.size, c.theta, photo.pixels, photo.width, photo.height),
@@ -197,7 +197,7 @@ TEST(DoGEdge, FollowsThePlainRule) {
             }
         }
     }
-    const Photo photo = bundledPhoto();
+    const Photo photo = samplePhoto();
     ASSERT_GT(photo.width, 0);
     EXPECT_EQ(dogEdge("5", "1.0", "6", "1.6", photo.pixels, photo.width, photo.height),
               referenceDoG(photo.pixels, photo.width, photo.height, 5, 1.0, 6, 1.6));
@@ -248,7 +248,7 @@ TEST(DoBEdge, FollowsThePlainRule) {
             }
         }
     }
-    const Photo photo = bundledPhoto();
+    const Photo photo = samplePhoto();
     ASSERT_GT(photo.width, 0);
     EXPECT_EQ(dobEdge("5", "30", photo.pixels, photo.width, photo.height),
               referenceDoB(photo.pixels, photo.width, photo.height, 5, 30));

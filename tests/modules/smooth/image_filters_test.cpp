@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "image/image_file.h"
 #include "modules/blob/module_runner.h"
-#include "platform/system.h"
+#include "modules/sample_photo.h"
 
 namespace oc::testing {
 namespace {
@@ -460,17 +459,14 @@ TEST(SaltPepperTest, MatchesThePlainRuleOnRandomImages) {
 }
 
 TEST(SaltPepperTest, MatchesThePlainRuleOnThePhotograph) {
-    ImageFile photo;
-    const std::string path = findDataFile("samples/coins.png");
-    ASSERT_FALSE(path.empty());
-    ASSERT_EQ(photo.load(path), kLoadDone);
+    const Photo photo = samplePhoto();
     constexpr int kWidth = 41, kHeight = 29;  // a piece across a coin's rim
-    ASSERT_GE(photo.width(), 80 + kWidth);
-    ASSERT_GE(photo.height(), 60 + kHeight);
+    ASSERT_GE(photo.width, 80 + kWidth);
+    ASSERT_GE(photo.height, 60 + kHeight);
     Pixels piece(static_cast<std::size_t>(kWidth) * kHeight * 3);
     for (int y = 0; y < kHeight; ++y) {
         const unsigned char* from =
-            photo.pixels().data() + ((static_cast<std::size_t>(y) + 60) * photo.width() + 80) * 3;
+            photo.pixels.data() + ((static_cast<std::size_t>(y) + 60) * photo.width + 80) * 3;
         std::copy(from, from + kWidth * 3, piece.begin() + static_cast<std::ptrdiff_t>(y) * kWidth * 3);
     }
     for (int maxSize : {1, 4, 12}) {

@@ -8,9 +8,8 @@
 #include <random>
 #include <string>
 
-#include "image/image_file.h"
 #include "modules/blob/module_runner.h"
-#include "platform/system.h"
+#include "modules/sample_photo.h"
 
 namespace oc::testing {
 
@@ -34,15 +33,14 @@ struct Photograph {
     int width = 0, height = 0;
 };
 
-// data/samples/coins.png; empty when it cannot be read.
+// data/samples/coins.png (sample_photo.h) as it is and with its bytes made different; empty when it
+// cannot be read.
 inline Photograph bundledPhotograph() {
+    const Photo sample = samplePhoto();
     Photograph photo;
-    ImageFile file;
-    const std::string path = findDataFile("samples/coins.png");
-    if (path.empty() || file.load(path) != kLoadDone) return photo;
-    photo.width = file.width();
-    photo.height = file.height();
-    photo.grey = file.pixels();
+    photo.width = sample.width;
+    photo.height = sample.height;
+    photo.grey = sample.pixels;
     photo.coloured = photo.grey;
     for (int y = 0; y < photo.height; ++y) {
         for (int x = 0; x < photo.width; ++x) {
