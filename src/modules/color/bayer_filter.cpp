@@ -1,10 +1,138 @@
 // Bayer_Filter: converts a raw Bayer pattern image from a camera sensor into a full color image.
+//
+// The raw sensor value of every pixel is its "source_channel" byte (Red byte 2, Green byte 1, Blue
+// byte 0); "pattern" names the filter colours of the 2 x 2 cell that starts at the first pixel in
+// memory (first row, then second). Each pixel keeps its own colour's value and gets the two
+// missing ones from the pixels of the 3 x 3 window around it (coordinates past the image edge are
+// mirrored without repeating the edge, which keeps the pattern; images one pixel wide or high reuse
+// the edge pixel) that carry that colour:
+// - Nearest: the first of them in the order here, right, next row, next row right, left, previous
+//   row, next row left, previous row right, previous row left;
+// - Bilinear: their truncated mean;
+// - Edge Aware: as Bilinear, except that green at a red or blue pixel is the mean of the pair
+//   (left and right, or previous and next row) whose values differ less, the four when they tie.
+// A colour that no pixel of the window carries (one-pixel images) is 0. The result is written with
+// byte 2 red, byte 1 green, byte 0 blue. List values outside their options leave the image unchanged.
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 #include "core/module_definition.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
 
-class BayerCore final : public virtual ModuleCore {};
+namespace {
+
+enum Method { kNearest = 0, kBilinear = 1, kEdgeAware = 2 };
+
+// Filter colours as pixel bytes (0 blue, 1 green, 2 red) of the cell positions (0,0), (1,0), (0,1), (1,1).
+constexpr std::array<std::array<int, 4>, 4> kPatterns = {{{2, 1, 1, 0}, {1, 2, 0, 1}, {1, 0, 2, 1}, {0, 1, 1, 2}}};
+constexpr int kSourceByte[] = {2, 1, 0};
+
+struct Offset {
+    int dx, dy;
+};
+// The window in the order Nearest searches it.
+constexpr Offset kWindow[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {-1, 0}, {0, -1}, {-1, 1}, {1, -1}, {-1, -1}};
+
+// A coordinate mirrored into 0 ... size - 1 without repeating the edge (the edge itself when size is 1).
+int mirrored(int v, int size) {
+    if (size == 1) return 0;
+    if (v < 0) return -v;
+    return v >= size ? 2 * size - 2 - v : v;
+}
+
+class Mosaic {
+public:
+    Mosaic(const unsigned char* raw, int source, int width, int height, const std::array<int, 4>& pattern)
+        : raw_(raw), source_(source), width_(width), height_(height), pattern_(pattern) {}
+
+    int colorAt(int x, int y) const { return pattern_[(y & 1) * 2 + (x & 1)]; }
+    int valueAt(int x, int y) const {
+        return raw_[(static_cast<std::size_t>(mirrored(y, height_)) * width_ + mirrored(x, width_)) * 3 + source_];
+    }
+    bool sameColor(int x, int y, int dx, int dy, int color) const {
+        return colorAt(mirrored(x + dx, width_), mirrored(y + dy, height_)) == color;
+    }
+
+    int nearest(int x, int y, int color) const {
+        for (const Offset o : kWindow) {
+            if (sameColor(x, y, o.dx, o.dy, color)) return valueAt(x + o.dx, y + o.dy);
+        }
+        return 0;
+    }
+
+    int mean(int x, int y, int color) const {
+        int sum = 0, count = 0;
+        for (const Offset o : kWindow) {
+            if (!sameColor(x, y, o.dx, o.dy, color)) continue;
+            sum += valueAt(x + o.dx, y + o.dy);
+            ++count;
+        }
+        return count == 0 ? 0 : sum / count;
+    }
+
+    // Green at a red or blue pixel along the smoother direction.
+    int greenAlongEdge(int x, int y) const {
+        const int west = valueAt(x - 1, y), east = valueAt(x + 1, y);
+        const int north = valueAt(x, y - 1), south = valueAt(x, y + 1);
+        const int across = std::abs(west - east), along = std::abs(north - south);
+        if (across < along) return (west + east) / 2;
+        if (along < across) return (north + south) / 2;
+        return mean(x, y, 1);
+    }
+
+private:
+    const unsigned char* raw_;
+    int source_, width_, height_;
+    std::array<int, 4> pattern_;
+};
+
+}  // namespace
+
+class BayerCore final : public virtual ModuleCore {
+public:
+    BayerCore() {
+        declareInt("pattern", pattern_, 0);
+        declareInt("method", method_, kBilinear);
+        declareInt("source_channel", sourceChannel_, 1);
+    }
+
+    int process(unsigned char* image, void*, unsigned char* spare, int width, int height, int) override {
+        if (width < 1 || height < 1 || pattern_ < 0 || pattern_ > 3 || method_ < kNearest || method_ > kEdgeAware ||
+            sourceChannel_ < 0 || sourceChannel_ > 2) {
+            return 1;
+        }
+        std::memcpy(spare, image, static_cast<std::size_t>(width) * height * 3);
+        const Mosaic mosaic(spare, kSourceByte[sourceChannel_], width, height, kPatterns[pattern_]);
+        const bool greenAlongEdges = method_ == kEdgeAware && width > 1 && height > 1;
+        for (int y = 0; y < height; ++y) {
+            unsigned char* row = image + static_cast<std::size_t>(y) * width * 3;
+            for (int x = 0; x < width; ++x) {
+                const int own = mosaic.colorAt(x, y);
+                for (int color = 0; color < 3; ++color) {
+                    int value;
+                    if (color == own) {
+                        value = mosaic.valueAt(x, y);
+                    } else if (method_ == kNearest) {
+                        value = mosaic.nearest(x, y, color);
+                    } else if (color == 1 && greenAlongEdges) {
+                        value = mosaic.greenAlongEdge(x, y);
+                    } else {
+                        value = mosaic.mean(x, y, color);
+                    }
+                    row[3 * x + color] = static_cast<unsigned char>(value);
+                }
+            }
+        }
+        return 1;
+    }
+
+private:
+    int pattern_ = 0, method_ = kBilinear, sourceChannel_ = 1;
+};
 
 namespace {
 constexpr const char* kInputs =

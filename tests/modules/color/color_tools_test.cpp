@@ -1,0 +1,335 @@
+// RGB_Math, Normalize_Color, Color_Depth, Normalize, Pseudo_Color, Color_Banding, Flood_Fill and
+// Bayer_Filter on small fixtures, and every colour tool on bad settings and tiny images.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "modules/blob/module_runner.h"
+
+namespace oc::testing {
+namespace {
+
+// Packs bytes 0, 1, 2 the way pixelAt reports them.
+constexpr std::uint32_t px(unsigned b0, unsigned b1, unsigned b2) { return b0 << 16 | b1 << 8 | b2; }
+constexpr std::uint32_t gray(unsigned v) { return px(v, v, v); }
+
+Pixels imageOf(const std::vector<std::uint32_t>& pixels) {
+    Pixels image;
+    for (const std::uint32_t p : pixels) {
+        image.push_back(static_cast<unsigned char>(p >> 16));
+        image.push_back(static_cast<unsigned char>(p >> 8));
+        image.push_back(static_cast<unsigned char>(p));
+    }
+    return image;
+}
+
+std::vector<std::uint32_t> pixelsOf(const Pixels& image) {
+    std::vector<std::uint32_t> pixels;
+    for (std::size_t i = 0; i + 2 < image.size(); i += 3) pixels.push_back(pixelAt(image, 1, 0, static_cast<int>(i / 3)));
+    return pixels;
+}
+
+// Runs `runner` on the pixels laid out as width x (size / width) and returns them in raster order.
+std::vector<std::uint32_t> runOn(ModuleRunner& runner, const std::vector<std::uint32_t>& pixels, int width = 0) {
+    if (width == 0) width = static_cast<int>(pixels.size());
+    Pixels image = imageOf(pixels);
+    EXPECT_EQ(runner.run(image, width, static_cast<int>(pixels.size()) / width), 1);
+    return pixelsOf(image);
+}
+
+using Settings = std::vector<std::pair<const char*, std::string>>;
+
+void apply(ModuleRunner& runner, const Settings& settings) {
+    for (const auto& [key, value] : settings) runner.set(key, value.c_str());
+}
+
+// Red 200 (byte 2), green 100, blue 30.
+TEST(RgbMathTest, CombinesTwoChannelsIntoGray) {
+    struct Case {
+        Settings settings;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {{}, gray(100)},  // Red - Green
+        {{{"second_channel", "2"}, {"operation", "0"}}, gray(230)},
+        {{{"operation", "0"}}, gray(255)},  // 300 clamped
+        {{{"operation", "2"}}, gray(78)},   // 200 x 100 / 255
+        {{{"first_channel", "2"}, {"operation", "3"}}, gray(76)},  // 30 x 255 / 100
+        {{{"first_channel", "1"}, {"second_channel", "0"}, {"operation", "4"}}, gray(100)},
+        {{{"second_channel", "2"}, {"operation", "5"}}, gray(30)},
+        {{{"second_channel", "2"}, {"operation", "6"}}, gray(200)},
+        {{{"scale", "0.5"}, {"offset", "10"}}, gray(60)},
+        {{{"first_channel", "1"}, {"second_channel", "0"}, {"scale", "0.5"}, {"offset", "10"}}, gray(0)},  // -40
+        {{{"scale", "500"}, {"offset", "-300"}}, gray(255)},  // 100 x 100 - 255 (both clamped), then clamped
+    };
+    for (const Case& c : cases) {
+        ModuleRunner math{modules::RGBMathCoreDefinition, "RGB_Math"};
+        apply(math, c.settings);
+        EXPECT_EQ(runOn(math, {px(30, 100, 200)}), std::vector<std::uint32_t>{c.expected});
+    }
+    // Division by 0: 255, or 0 when both are 0.
+    ModuleRunner math{modules::RGBMathCoreDefinition, "RGB_Math"};
+    math.set("operation", 3);
+    EXPECT_EQ(runOn(math, {px(0, 0, 50), px(0, 0, 0)}), (std::vector<std::uint32_t>{gray(255), gray(0)}));
+}
+
+TEST(NormalizeColorTest, ScalesEveryPixelToTheBrightness) {
+    ModuleRunner normalize{modules::ColorNormalizeCoreDefinition, "Normalize_Color"};
+    // Means 110, 85 (255 x 128 / 85 = 384 is clamped), 5 (below the dark threshold 10), 0 and 60.
+    const std::vector<std::uint32_t> input = {px(30, 100, 200), px(0, 0, 255), gray(5), gray(0), gray(60)};
+    EXPECT_EQ(runOn(normalize, input),
+              (std::vector<std::uint32_t>{px(34, 116, 232), px(0, 0, 255), 0, 0, gray(128)}));
+    normalize.set("brightness", "300");  // clamped to 255
+    normalize.set("dark_threshold", "abc");
+    EXPECT_EQ(runOn(normalize, {gray(5), gray(0)}), (std::vector<std::uint32_t>{gray(255), 0}));
+}
+
+TEST(ColorDepthTest, KeepsEvenlySpreadLevelsOfTheChosenChannels) {
+    ModuleRunner depth{modules::ColorDepthCoreDefinition, "Color_Depth"};
+    depth.set("bits", "2");  // levels 0, 85, 170, 255
+    EXPECT_EQ(runOn(depth, {gray(42), gray(43), gray(100), gray(200), gray(255)}),
+              (std::vector<std::uint32_t>{0, gray(85), gray(85), gray(170), gray(255)}));
+    depth.set("channels", 1);  // red only: byte 2
+    EXPECT_EQ(runOn(depth, {gray(100)}), std::vector<std::uint32_t>{px(100, 100, 85)});
+    depth.set("bits", "8");
+    depth.set("channels", 7);
+    EXPECT_EQ(runOn(depth, {px(1, 2, 3)}), std::vector<std::uint32_t>{px(1, 2, 3)});
+}
+
+// One bit with dithering on grey 100: 0 (error 100 -> +43 right), 255 (error -112 -> -49 right),
+// 0 (error 51 -> +22), 0; in a 2 x 2 image the second row gets 100 + (500 - 336) / 16 = 110 -> 0 and
+// 100 + (100 - 560 + 770) / 16 = 119 -> 0.
+TEST(ColorDepthTest, DitheringDiffusesTheRoundingErrors) {
+    ModuleRunner depth{modules::ColorDepthCoreDefinition, "Color_Depth"};
+    depth.set("bits", "1");
+    depth.set("dither", 1);
+    EXPECT_EQ(runOn(depth, {gray(100), gray(100), gray(100), gray(100)}),
+              (std::vector<std::uint32_t>{0, gray(255), 0, 0}));
+    EXPECT_EQ(runOn(depth, {gray(100), gray(100), gray(100), gray(100)}, 2),
+              (std::vector<std::uint32_t>{0, gray(255), 0, 0}));
+    depth.set("dither", 0);
+    EXPECT_EQ(runOn(depth, {gray(100), gray(128)}), (std::vector<std::uint32_t>{0, gray(255)}));
+}
+
+TEST(NormalizeTest, StretchesTogetherOrEachChannel) {
+    ModuleRunner normalize{modules::NormalizeCoreDefinition, "Normalize"};
+    const std::vector<std::uint32_t> input = {px(50, 100, 150), gray(100), px(150, 50, 50)};
+    EXPECT_EQ(runOn(normalize, input), (std::vector<std::uint32_t>{px(0, 127, 255), gray(127), px(255, 0, 0)}));
+    normalize.set("channels", 1);
+    EXPECT_EQ(runOn(normalize, input), (std::vector<std::uint32_t>{px(0, 255, 255), px(127, 255, 127), px(255, 0, 0)}));
+    // A flat image has nothing to stretch.
+    EXPECT_EQ(runOn(normalize, {gray(77), gray(77)}), (std::vector<std::uint32_t>{gray(77), gray(77)}));
+}
+
+// Greys 0, 10, ..., 90: 10% of the 30 values are the three bytes of one pixel, so l = 10 and h = 80.
+TEST(NormalizeTest, ClipsTheStatedShareOfDarkAndBrightValues) {
+    ModuleRunner normalize{modules::NormalizeCoreDefinition, "Normalize"};
+    normalize.set("low_clip", "10");
+    normalize.set("high_clip", "10.0");
+    std::vector<std::uint32_t> input;
+    for (unsigned v = 0; v < 100; v += 10) input.push_back(gray(v));
+    const std::vector<std::uint32_t> out = runOn(normalize, input);
+    const std::pair<int, unsigned> expected[] = {{0, 0}, {1, 0}, {2, 36}, {5, 145}, {8, 255}, {9, 255}};
+    for (const auto& [index, value] : expected) EXPECT_EQ(out[index], gray(value)) << index;
+}
+
+TEST(PseudoColorTest, PaintsTheMeanLevelOnTheScale) {
+    struct Case {
+        Settings settings;
+        std::vector<std::uint32_t> input, expected;
+    };
+    const Case cases[] = {
+        // Rainbow: blue, green, red.
+        {{}, {gray(0), gray(128), gray(255)}, {px(255, 0, 0), px(0, 255, 0), px(0, 0, 255)}},
+        {{{"reverse", "1"}}, {gray(0), gray(255)}, {px(0, 0, 255), px(255, 0, 0)}},
+        // Heat: black, red (85), yellow (170), white; 42 is 255 x 42 / 85 = 126 red.
+        {{{"palette", "1"}}, {gray(0), gray(42), gray(85), gray(170), gray(255)},
+         {0, px(0, 0, 126), px(0, 0, 255), px(0, 255, 255), gray(255)}},
+        {{{"palette", "2"}}, {gray(0), gray(255)}, {px(128, 0, 0), px(0, 0, 128)}},
+        // Custom from #102030 to blue; at 51 red 16 - 3, green 32 - 6, blue 48 + 41.
+        {{{"palette", "4"}, {"start_color", "#102030"}, {"end_color", "blue"}}, {gray(0), gray(51), gray(255)},
+         {px(0x30, 0x20, 0x10), px(89, 26, 13), px(255, 0, 0)}},
+        {{{"palette", "4"}, {"start_color", "nonsense"}, {"end_color", ""}}, {gray(0), gray(255)}, {0, gray(255)}},
+    };
+    for (const Case& c : cases) {
+        ModuleRunner pseudo{modules::PseudoColorCoreDefinition, "Pseudo_Color"};
+        apply(pseudo, c.settings);
+        EXPECT_EQ(runOn(pseudo, c.input), c.expected);
+    }
+}
+
+TEST(ColorBandingTest, PaintsEqualBandsOfTheChosenValue) {
+    struct Case {
+        Settings settings;
+        std::vector<std::uint32_t> input, expected;
+    };
+    const Case cases[] = {
+        {{{"bands", "4"}, {"palette", "1"}}, {gray(63), gray(64), gray(128), gray(200)},
+         {0, gray(85), gray(170), gray(255)}},
+        // Red (byte 2) 100 is band 1 of 4, 10 band 0.
+        {{{"bands", "4"}, {"palette", "3"}, {"channel", "1"}}, {px(0, 0, 100), px(255, 255, 10)}, {gray(255), 0}},
+        {{{"bands", "1"}}, {gray(127), gray(128)}, {px(255, 0, 0), px(0, 0, 255)}},  // clamped to 2 bands
+        {{{"bands", "4"}, {"palette", "2"}, {"channel", "3"}}, {px(100, 255, 255)}, {px(0, 0, 255)}},  // heat 85
+    };
+    for (const Case& c : cases) {
+        ModuleRunner banding{modules::ColorBandingCoreDefinition, "Color_Banding"};
+        apply(banding, c.settings);
+        EXPECT_EQ(runOn(banding, c.input), c.expected);
+    }
+}
+
+class FloodFillTest : public ::testing::Test {
+protected:
+    // 5 x 4 greys; the 100s (and the 105) form one area through 8 neighbours, 112 lies beside it.
+    const std::vector<unsigned> levels = {100, 100, 200, 100, 100,  //
+                                          100, 200, 100, 200, 105,  //
+                                          200, 100, 100, 100, 200,  //
+                                          100, 100, 200, 112, 100};
+    std::vector<std::uint32_t> input() const {
+        std::vector<std::uint32_t> pixels;
+        for (const unsigned v : levels) pixels.push_back(gray(v));
+        return pixels;
+    }
+    ModuleRunner fill{modules::FloodFillCoreDefinition, "Flood_Fill"};
+};
+
+TEST_F(FloodFillTest, FillsTheConnectedAreaNearTheSeedColour) {
+    fill.set("fill_color", "blue");
+    struct Case {
+        const char* x;
+        const char* y;
+        const char* tolerance;
+        int connectivity;
+        int filled;
+    };
+    const Case cases[] = {{"0", "0", "10", 4, 3}, {"0", "0", "10", 8, 13}, {"2", "2", "12", 4, 8},
+                          {"2", "2", "11", 4, 6}, {"2", "0", "0", 4, 1},   {"0", "0", "300", 8, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + "," + c.y + " tolerance " + c.tolerance);
+        fill.set("x", c.x);
+        fill.set("y", c.y);
+        fill.set("tolerance", c.tolerance);
+        fill.set("connectivity", c.connectivity);
+        const std::vector<std::uint32_t> out = runOn(fill, input(), 5);
+        EXPECT_EQ(variableInt("FILLED_PIXELS"), c.filled);
+        int painted = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (out[i] == px(255, 0, 0)) {
+                ++painted;
+            } else {
+                EXPECT_EQ(out[i], gray(levels[i])) << i;
+            }
+        }
+        EXPECT_EQ(painted, c.filled);
+    }
+    // The 4-connected fill from (0, 0) is exactly the top-left corner.
+    fill.set("x", "0");
+    fill.set("y", "0");
+    fill.set("tolerance", "10");
+    fill.set("connectivity", 4);
+    const std::vector<std::uint32_t> out = runOn(fill, input(), 5);
+    for (const int i : {0, 1, 5}) EXPECT_EQ(out[i], px(255, 0, 0)) << i;
+}
+
+TEST_F(FloodFillTest, SeedsOutsideFillNothingAndBadListsChangeNothing) {
+    for (const auto& [x, y] : {std::pair{"-1", "0"}, {"5", "0"}, {"0", "4"}, {"0", "-7"}, {"abc", "99999"}}) {
+        variableStore().putInt("FILLED_PIXELS", 77);
+        fill.set("x", x);
+        fill.set("y", y);
+        EXPECT_EQ(runOn(fill, input(), 5), input()) << x << "," << y;
+        EXPECT_EQ(variableInt("FILLED_PIXELS"), 0) << x << "," << y;
+    }
+    for (const int connectivity : {0, 6, -4, 1 << 30}) {
+        variableStore().putInt("FILLED_PIXELS", 77);
+        fill.set("x", "0");
+        fill.set("y", "0");
+        fill.set("connectivity", connectivity);
+        EXPECT_EQ(runOn(fill, input(), 5), input());
+        EXPECT_EQ(variableInt("FILLED_PIXELS"), 77);
+    }
+}
+
+// A 4 x 2 mosaic RGGB / GBGB with raw values 10 20 30 40 / 50 60 70 80 in green (byte 1).
+TEST(BayerFilterTest, FillsTheMissingColoursByMethod) {
+    const std::vector<std::uint32_t> raw = {gray(10), gray(20), gray(30), gray(40),
+                                            gray(50), gray(60), gray(70), gray(80)};
+    struct Case {
+        int method;
+        std::vector<std::pair<int, std::uint32_t>> expected;  // index, bytes blue green red
+    };
+    const Case cases[] = {
+        {1, {{0, px(60, 35, 10)}, {1, px(60, 20, 20)}, {3, px(80, 40, 30)}, {5, px(60, 40, 20)}}},
+        {0, {{0, px(60, 20, 10)}, {5, px(60, 70, 30)}}},
+        {2, {{0, px(60, 35, 10)}, {5, px(60, 20, 20)}}},
+    };
+    for (const Case& c : cases) {
+        ModuleRunner bayer{modules::BayerCoreDefinition, "Bayer_Filter"};
+        bayer.set("method", c.method);
+        const std::vector<std::uint32_t> out = runOn(bayer, raw, 4);
+        for (const auto& [index, expected] : c.expected) EXPECT_EQ(out[index], expected) << c.method << " " << index;
+    }
+    // BGGR reads the first pixel as blue; the raw value in byte 2 with source Red.
+    ModuleRunner bayer{modules::BayerCoreDefinition, "Bayer_Filter"};
+    bayer.set("pattern", 3);
+    bayer.set("source_channel", 0);
+    const std::vector<std::uint32_t> out = runOn(bayer, {px(0, 0, 10), px(0, 0, 20), px(0, 0, 50), px(0, 0, 60)}, 2);
+    EXPECT_EQ(out[0], px(10, 35, 60));
+    // One pixel: blue only, the other colours 0.
+    EXPECT_EQ(runOn(bayer, {px(1, 2, 9)}), std::vector<std::uint32_t>{px(9, 0, 0)});
+}
+
+struct ToolCase {
+    const ModuleDefinition& definition;
+    const char* name;
+    Settings settings;
+    bool unchanged;  // a list value outside its options
+};
+
+// Every tool on images of 1 x 1 to 6 x 6: no access outside the image (checked under the
+// sanitizers), return 1, and an unchanged image for list values outside their options.
+TEST(ColorToolsBadInputTest, OutOfRangeListsLeaveTheImageAndTinyImagesAreSafe) {
+    const ToolCase cases[] = {
+        {modules::RGBMathCoreDefinition, "RGB_Math", {{"operation", "7"}}, true},
+        {modules::RGBMathCoreDefinition, "RGB_Math", {{"first_channel", "-1"}}, true},
+        {modules::RGBMathCoreDefinition, "RGB_Math", {{"second_channel", "3"}}, true},
+        {modules::RGBMathCoreDefinition, "RGB_Math", {{"scale", "abc"}, {"offset", "-99999"}}, false},
+        {modules::ColorNormalizeCoreDefinition, "Normalize_Color", {{"brightness", "-5"}, {"dark_threshold", "999"}}, false},
+        {modules::ColorDepthCoreDefinition, "Color_Depth", {{"channels", "8"}}, true},
+        {modules::ColorDepthCoreDefinition, "Color_Depth", {{"channels", "0"}}, true},
+        {modules::ColorDepthCoreDefinition, "Color_Depth", {{"bits", "-3"}, {"dither", "1"}}, false},
+        {modules::ColorDepthCoreDefinition, "Color_Depth", {{"bits", "99"}, {"dither", "1"}}, false},
+        {modules::NormalizeCoreDefinition, "Normalize", {{"channels", "2"}}, true},
+        {modules::NormalizeCoreDefinition, "Normalize", {{"low_clip", "-1"}, {"high_clip", "1e9"}}, false},
+        {modules::PseudoColorCoreDefinition, "Pseudo_Color", {{"palette", "5"}}, true},
+        {modules::PseudoColorCoreDefinition, "Pseudo_Color", {{"palette", "-1"}}, true},
+        {modules::ColorBandingCoreDefinition, "Color_Banding", {{"palette", "4"}}, true},
+        {modules::ColorBandingCoreDefinition, "Color_Banding", {{"channel", "4"}}, true},
+        {modules::ColorBandingCoreDefinition, "Color_Banding", {{"bands", "100000"}}, false},
+        {modules::FloodFillCoreDefinition, "Flood_Fill", {{"connectivity", "5"}}, true},
+        {modules::FloodFillCoreDefinition, "Flood_Fill", {{"x", "2"}, {"y", "2"}, {"tolerance", "-9"}, {"connectivity", "8"}}, false},
+        {modules::BayerCoreDefinition, "Bayer_Filter", {{"pattern", "4"}}, true},
+        {modules::BayerCoreDefinition, "Bayer_Filter", {{"method", "3"}}, true},
+        {modules::BayerCoreDefinition, "Bayer_Filter", {{"source_channel", "-1"}}, true},
+        {modules::BayerCoreDefinition, "Bayer_Filter", {{"method", "2"}}, false},
+        {modules::BayerCoreDefinition, "Bayer_Filter", {{"method", "0"}, {"pattern", "2"}}, false},
+    };
+    for (const ToolCase& c : cases) {
+        ModuleRunner runner{c.definition, c.name};
+        apply(runner, c.settings);
+        for (int width = 1; width <= 6; ++width) {
+            for (int height = 1; height <= 6; ++height) {
+                SCOPED_TRACE(std::string(c.name) + " " + std::to_string(width) + "x" + std::to_string(height));
+                Pixels image(static_cast<std::size_t>(width) * height * 3);
+                for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 37 + 11);
+                const Pixels input = image;
+                EXPECT_EQ(runner.run(image, width, height), 1);
+                if (c.unchanged) {
+                    EXPECT_EQ(image, input);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace oc::testing
