@@ -1,9 +1,10 @@
-// RGB_Math, Normalize_Color, Color_Depth, Normalize, Pseudo_Color, Color_Banding, Flood_Fill and
-// Bayer_Filter on small fixtures, and every colour tool on bad settings and tiny images.
+// RGB_Math, Normalize_Color, Color_Depth, Normalize, Pseudo_Color, Color_Banding, Flood_Fill,
+// Bayer_Filter, Skin and Green_Screen on small fixtures, and every colour tool on bad settings and tiny images.
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/marked_images.h"
 #include "modules/blob/module_runner.h"
 
 namespace oc::testing {
@@ -278,6 +279,64 @@ TEST(BayerFilterTest, FillsTheMissingColoursByMethod) {
     EXPECT_EQ(runOn(bayer, {px(1, 2, 9)}), std::vector<std::uint32_t>{px(9, 0, 0)});
 }
 
+// Bytes blue, green, red: (120, 150, 200) is skin by every method; (200, 150, 120) is blue-ish.
+TEST(SkinTest, FindsSkinByMethodAndSensitivity) {
+    struct Case {
+        Settings settings;
+        std::vector<std::uint32_t> input;
+        std::vector<bool> skin;
+    };
+    const Case cases[] = {
+        {{}, {px(120, 150, 200), px(200, 150, 120), gray(128), px(100, 120, 180)}, {true, false, false, true}},
+        // Sensitivity 0 doubles the RGB limits (R above 190), 100 lowers them to two thirds.
+        {{{"sensitivity", "0"}}, {px(120, 150, 200), px(100, 120, 180)}, {true, false}},
+        {{{"sensitivity", "100"}}, {px(30, 60, 80), px(30, 60, 80)}, {true, true}},
+        {{{"sensitivity", "50"}}, {px(30, 60, 80)}, {false}},
+        {{{"method", "1"}}, {px(120, 150, 200), px(0, 255, 0)}, {true, false}},
+        {{{"method", "2"}}, {px(120, 150, 200), px(255, 0, 0), px(20, 30, 40)}, {true, false, false}},
+    };
+    for (const Case& c : cases) {
+        ModuleRunner skin{modules::SkinCoreDefinition, "Skin"};
+        apply(skin, c.settings);
+        const std::vector<std::uint32_t> out = runOn(skin, c.input);
+        int count = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(out[i], c.skin[i] ? gray(255) : 0u) << i;
+            count += c.skin[i];
+        }
+        const float percent = variableStore().getFloat("SKIN_PERCENT");
+        EXPECT_FLOAT_EQ(percent, 100.0f * static_cast<float>(count) / static_cast<float>(out.size()));
+    }
+    ModuleRunner skin{modules::SkinCoreDefinition, "Skin"};
+    const std::vector<std::uint32_t> input = {px(120, 150, 200), px(200, 150, 120)};
+    skin.set("result_type", 1);
+    EXPECT_EQ(runOn(skin, input), (std::vector<std::uint32_t>{input[0], 0}));
+    skin.set("result_type", 2);
+    EXPECT_EQ(runOn(skin, input), (std::vector<std::uint32_t>{0, input[1]}));
+}
+
+// Key green, tolerance 60, softness 20: differences 0 and 55 are backdrop, 75 is blended 15/20
+// with the background, 200 is kept.
+TEST(GreenScreenTest, ReplacesTheBackdropAndBlendsTheSoftEdge) {
+    const std::vector<std::uint32_t> input = {px(0, 255, 0), px(50, 200, 40), px(30, 180, 70), px(200, 100, 50)};
+    ModuleRunner screen{modules::GreenScreenCoreDefinition, "Green_Screen"};
+    EXPECT_EQ(runOn(screen, input), (std::vector<std::uint32_t>{0, 0, px(22, 135, 52), input[3]}));
+    screen.set("spill_removal", 1);  // green lowered to the larger of red and blue
+    EXPECT_EQ(runOn(screen, input), (std::vector<std::uint32_t>{0, 0, px(22, 52, 52), input[3]}));
+    screen.set("spill_removal", 0);
+    const Pixels background = filledImage(4, 1, 9, 8, 7);
+    markedImageStore().put("green_screen_backdrop", background.data(), 4, 1);
+    screen.set("background_image", "green_screen_backdrop");
+    EXPECT_EQ(runOn(screen, input), (std::vector<std::uint32_t>{px(9, 8, 7), px(9, 8, 7), px(24, 137, 54), input[3]}));
+    // A stored image of another size is not used.
+    EXPECT_EQ(runOn(screen, {input[0], input[1]}), (std::vector<std::uint32_t>{0, 0}));
+    markedImageStore().remove("green_screen_backdrop");
+    screen.set("background_image", "");
+    screen.set("key_color", "#3264C8");  // (bytes 200, 100, 50): the last pixel is now the backdrop
+    screen.set("softness", "0");
+    EXPECT_EQ(runOn(screen, input).back(), 0u);
+}
+
 struct ToolCase {
     const ModuleDefinition& definition;
     const char* name;
@@ -312,6 +371,11 @@ TEST(ColorToolsBadInputTest, OutOfRangeListsLeaveTheImageAndTinyImagesAreSafe) {
         {modules::BayerCoreDefinition, "Bayer_Filter", {{"source_channel", "-1"}}, true},
         {modules::BayerCoreDefinition, "Bayer_Filter", {{"method", "2"}}, false},
         {modules::BayerCoreDefinition, "Bayer_Filter", {{"method", "0"}, {"pattern", "2"}}, false},
+        {modules::SkinCoreDefinition, "Skin", {{"method", "3"}}, true},
+        {modules::SkinCoreDefinition, "Skin", {{"result_type", "-1"}}, true},
+        {modules::SkinCoreDefinition, "Skin", {{"method", "2"}, {"sensitivity", "-50"}}, false},
+        {modules::GreenScreenCoreDefinition, "Green_Screen", {{"tolerance", "-5"}, {"softness", "0"}, {"background_image", "none stored"}}, false},
+        {modules::GreenScreenCoreDefinition, "Green_Screen", {{"key_color", ""}, {"softness", "9999"}, {"spill_removal", "1"}}, false},
     };
     for (const ToolCase& c : cases) {
         ModuleRunner runner{c.definition, c.name};
