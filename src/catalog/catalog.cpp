@@ -182,7 +182,7 @@ constexpr CatalogRow kRows[] = {
     {"Read_HTTP", 161, &modules::ReadHTTPCoreDefinition, false},
     {"Read_Variables", 162, &modules::ReadVariablesCoreDefinition, false},
     {"Reception_Quality", 163, &modules::ReceptionQualityCoreDefinition, false},
-    {"Reduce_Colors", 164, &modules::ReduceColorsCoreDefinition, false},
+    {"Reduce_Colors", 164, &modules::ReduceColorsCoreDefinition, true},
     {"RGB_Channel", 165, &modules::RGBChannelCoreDefinition, false},
     {"RGB_Math", 166, &modules::RGBMathCoreDefinition, true},
     {"Ring_Corner", 167, &modules::RingCornerCoreDefinition, false},

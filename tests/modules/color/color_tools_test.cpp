@@ -337,6 +337,45 @@ TEST(GreenScreenTest, ReplacesTheBackdropAndBlendsTheSoftEdge) {
     EXPECT_EQ(runOn(screen, input).back(), 0u);
 }
 
+std::vector<int> reducedPalette() {
+    std::vector<int> values(300);
+    values.resize(static_cast<std::size_t>(variableStore().getIntArray("REDUCED_PALETTE", values.data(), 300)));
+    return values;
+}
+
+TEST(ReduceColorsTest, ChoosesThePaletteByMethodAndMapsToTheNearest) {
+    struct Case {
+        Settings settings;
+        std::vector<std::uint32_t> input, expected;
+        std::vector<int> palette;
+    };
+    const Case cases[] = {
+        // Median cut into 2: {0, 10} and {200, 250}.
+        {{{"colors", "2"}}, {gray(0), gray(10), gray(200), gray(250)}, {gray(5), gray(5), gray(225), gray(225)},
+         {0x050505, 0xE1E1E1}},
+        // Three colours cannot give four boxes.
+        {{{"colors", "4"}}, {0, 0, px(255, 0, 0), px(0, 255, 0)}, {0, 0, px(255, 0, 0), px(0, 255, 0)},
+         {0, 0x00FF00, 0x0000FF}},
+        // Median cut gives 0 and 63; k-means moves 63 to 95.
+        {{{"colors", "2"}}, {0, 0, 0, gray(90), gray(100)}, {0, 0, 0, gray(63), gray(63)}, {0, 0x3F3F3F}},
+        {{{"colors", "2"}, {"method", "1"}}, {0, 0, 0, gray(90), gray(100)}, {0, 0, 0, gray(95), gray(95)},
+         {0, 0x5F5F5F}},
+        // Uniform 2: byte 1 at 0 or 255, the others 128; 8: black and white corners.
+        {{{"colors", "abc"}, {"method", "2"}}, {gray(100)}, {px(128, 0, 128)}, {0x800080, 0x80FF80}},
+        {{{"colors", "8"}, {"method", "2"}}, {gray(100), gray(130)}, {0, gray(255)},
+         {0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF}},
+        // Dithered onto black and white like one bit per channel.
+        {{{"colors", "8"}, {"method", "2"}, {"dither", "1"}}, {gray(100), gray(100), gray(100), gray(100)},
+         {0, gray(255), 0, 0}, {0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF}},
+    };
+    for (const Case& c : cases) {
+        ModuleRunner reduce{modules::ReduceColorsCoreDefinition, "Reduce_Colors"};
+        apply(reduce, c.settings);
+        EXPECT_EQ(runOn(reduce, c.input), c.expected);
+        EXPECT_EQ(reducedPalette(), c.palette);
+    }
+}
+
 struct ToolCase {
     const ModuleDefinition& definition;
     const char* name;
@@ -372,6 +411,9 @@ TEST(ColorToolsBadInputTest, OutOfRangeListsLeaveTheImageAndTinyImagesAreSafe) {
         {modules::BayerCoreDefinition, "Bayer_Filter", {{"method", "2"}}, false},
         {modules::BayerCoreDefinition, "Bayer_Filter", {{"method", "0"}, {"pattern", "2"}}, false},
         {modules::SkinCoreDefinition, "Skin", {{"method", "3"}}, true},
+        {modules::ReduceColorsCoreDefinition, "Reduce_Colors", {{"method", "3"}}, true},
+        {modules::ReduceColorsCoreDefinition, "Reduce_Colors", {{"colors", "100000"}, {"method", "1"}, {"dither", "1"}}, false},
+        {modules::ReduceColorsCoreDefinition, "Reduce_Colors", {{"colors", "-3"}}, false},
         {modules::SkinCoreDefinition, "Skin", {{"result_type", "-1"}}, true},
         {modules::SkinCoreDefinition, "Skin", {{"method", "2"}, {"sensitivity", "-50"}}, false},
         {modules::GreenScreenCoreDefinition, "Green_Screen", {{"tolerance", "-5"}, {"softness", "0"}, {"background_image", "none stored"}}, false},
