@@ -44,6 +44,14 @@ int mirrored(int v, int size) {
     return v >= size ? 2 * size - 2 - v : v;
 }
 
+// Green at a red or blue pixel from its four direct neighbours, along the smoother direction.
+int greenBetween(int west, int east, int north, int south) {
+    const int across = std::abs(west - east), along = std::abs(north - south);
+    if (across < along) return (west + east) / 2;
+    if (along < across) return (north + south) / 2;
+    return (west + east + north + south) / 4;
+}
+
 class Mosaic {
 public:
     Mosaic(const unsigned char* raw, int source, int width, int height, const std::array<int, 4>& pattern)
@@ -76,18 +84,39 @@ public:
 
     // Green at a red or blue pixel along the smoother direction.
     int greenAlongEdge(int x, int y) const {
-        const int west = valueAt(x - 1, y), east = valueAt(x + 1, y);
-        const int north = valueAt(x, y - 1), south = valueAt(x, y + 1);
-        const int across = std::abs(west - east), along = std::abs(north - south);
-        if (across < along) return (west + east) / 2;
-        if (along < across) return (north + south) / 2;
-        return mean(x, y, 1);
+        return greenBetween(valueAt(x - 1, y), valueAt(x + 1, y), valueAt(x, y - 1), valueAt(x, y + 1));
     }
 
 private:
     const unsigned char* raw_;
     int source_, width_, height_;
     std::array<int, 4> pattern_;
+};
+
+// The positions of the 3 x 3 window that carry each colour around a pixel of each cell position,
+// as byte offsets in search order (for windows inside the image; a missing colour has 2 or 4).
+struct ColorTaps {
+    int count = 0;
+    std::ptrdiff_t offsets[5] = {};
+};
+
+class InteriorTaps {
+public:
+    InteriorTaps(const std::array<int, 4>& pattern, int width) : pattern_(pattern) {
+        for (int cell = 0; cell < 4; ++cell) {
+            for (const Offset o : kWindow) {
+                const int color = pattern[(((cell >> 1) + o.dy) & 1) * 2 + (((cell & 1) + o.dx) & 1)];
+                ColorTaps& where = taps_[cell][color];
+                where.offsets[where.count++] = (static_cast<std::ptrdiff_t>(o.dy) * width + o.dx) * 3;
+            }
+        }
+    }
+    int colorOf(int cell) const { return pattern_[cell]; }
+    const ColorTaps& of(int cell, int color) const { return taps_[cell][color]; }
+
+private:
+    std::array<int, 4> pattern_;
+    ColorTaps taps_[4][3];
 };
 
 }  // namespace
@@ -107,23 +136,16 @@ public:
         }
         std::memcpy(spare, image, static_cast<std::size_t>(width) * height * 3);
         const Mosaic mosaic(spare, kSourceByte[sourceChannel_], width, height, kPatterns[pattern_]);
-        const bool greenAlongEdges = method_ == kEdgeAware && width > 1 && height > 1;
+        const InteriorTaps taps(kPatterns[pattern_], width);
         for (int y = 0; y < height; ++y) {
             unsigned char* row = image + static_cast<std::size_t>(y) * width * 3;
+            const bool innerRow = y > 0 && y < height - 1;
             for (int x = 0; x < width; ++x) {
-                const int own = mosaic.colorAt(x, y);
-                for (int color = 0; color < 3; ++color) {
-                    int value;
-                    if (color == own) {
-                        value = mosaic.valueAt(x, y);
-                    } else if (method_ == kNearest) {
-                        value = mosaic.nearest(x, y, color);
-                    } else if (color == 1 && greenAlongEdges) {
-                        value = mosaic.greenAlongEdge(x, y);
-                    } else {
-                        value = mosaic.mean(x, y, color);
-                    }
-                    row[3 * x + color] = static_cast<unsigned char>(value);
+                if (innerRow && x > 0 && x < width - 1) {
+                    fillInterior(taps, spare + (row - image) + 3 * x + kSourceByte[sourceChannel_], (y & 1) * 2 + (x & 1),
+                                 row + 3 * x, width);
+                } else {
+                    fillAtEdge(mosaic, x, y, row + 3 * x, width > 1 && height > 1);
                 }
             }
         }
@@ -131,6 +153,47 @@ public:
     }
 
 private:
+    // A pixel near the edge, through the mirrored window.
+    void fillAtEdge(const Mosaic& mosaic, int x, int y, unsigned char* out, bool greenAlongEdges) const {
+        const int own = mosaic.colorAt(x, y);
+        for (int color = 0; color < 3; ++color) {
+            int value;
+            if (color == own) {
+                value = mosaic.valueAt(x, y);
+            } else if (method_ == kNearest) {
+                value = mosaic.nearest(x, y, color);
+            } else if (color == 1 && greenAlongEdges && method_ == kEdgeAware) {
+                value = mosaic.greenAlongEdge(x, y);
+            } else {
+                value = mosaic.mean(x, y, color);
+            }
+            out[color] = static_cast<unsigned char>(value);
+        }
+    }
+
+    // A pixel whose window lies inside the image: the same rule read at fixed offsets from `raw`,
+    // the pixel's raw value.
+    void fillInterior(const InteriorTaps& taps, const unsigned char* raw, int cell, unsigned char* out, int width) const {
+        const int own = taps.colorOf(cell);
+        for (int color = 0; color < 3; ++color) {
+            const ColorTaps& where = taps.of(cell, color);
+            int value;
+            if (color == own) {
+                value = *raw;
+            } else if (method_ == kNearest) {
+                value = raw[where.offsets[0]];
+            } else if (color == 1 && method_ == kEdgeAware) {
+                const std::ptrdiff_t row = 3 * static_cast<std::ptrdiff_t>(width);
+                value = greenBetween(raw[-3], raw[3], raw[-row], raw[row]);
+            } else {
+                int sum = 0;
+                for (int k = 0; k < where.count; ++k) sum += raw[where.offsets[k]];
+                value = sum / where.count;
+            }
+            out[color] = static_cast<unsigned char>(value);
+        }
+    }
+
     int pattern_ = 0, method_ = kBilinear, sourceChannel_ = 1;
 };
 

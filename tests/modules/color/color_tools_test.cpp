@@ -1,11 +1,15 @@
 // RGB_Math, Normalize_Color, Color_Depth, Normalize, Pseudo_Color, Color_Banding, Flood_Fill,
 // Bayer_Filter, Skin and Green_Screen on small fixtures, and every colour tool on bad settings and tiny images.
+#include <cstdlib>
+#include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "core/marked_images.h"
 #include "modules/blob/module_runner.h"
+#include "modules/sample_photo.h"
 
 namespace oc::testing {
 namespace {
@@ -373,6 +377,73 @@ TEST(ReduceColorsTest, ChoosesThePaletteByMethodAndMapsToTheNearest) {
         apply(reduce, c.settings);
         EXPECT_EQ(runOn(reduce, c.input), c.expected);
         EXPECT_EQ(reducedPalette(), c.palette);
+    }
+}
+
+// The demosaicing rule written plainly: every pixel through the mirrored 3 x 3 window.
+Pixels plainBayer(const Pixels& input, int width, int height, int pattern, int method, int source) {
+    static const int kPatterns[4][4] = {{2, 1, 1, 0}, {1, 2, 0, 1}, {1, 0, 2, 1}, {0, 1, 1, 2}};
+    static const int kOrder[9][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {-1, 0}, {0, -1}, {-1, 1}, {1, -1}, {-1, -1}};
+    const int byte = 2 - source;
+    const auto mirror = [](int v, int size) { return size == 1 ? 0 : v < 0 ? -v : v >= size ? 2 * size - 2 - v : v; };
+    const auto colorAt = [&](int x, int y) { return kPatterns[pattern][(y % 2) * 2 + x % 2]; };
+    const auto rawAt = [&](int x, int y) {
+        return input[(static_cast<std::size_t>(mirror(y, height)) * width + mirror(x, width)) * 3 + byte];
+    };
+    Pixels out(input.size());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int color = 0; color < 3; ++color) {
+                std::vector<int> found;
+                for (const auto& o : kOrder) {
+                    if (colorAt(mirror(x + o[0], width), mirror(y + o[1], height)) == color) found.push_back(rawAt(x + o[0], y + o[1]));
+                }
+                int value = 0;
+                if (color == colorAt(x, y)) {
+                    value = rawAt(x, y);
+                } else if (method == 0) {
+                    value = found.empty() ? 0 : found[0];
+                } else if (method == 2 && color == 1 && width > 1 && height > 1) {
+                    const int w = rawAt(x - 1, y), e = rawAt(x + 1, y), n = rawAt(x, y - 1), s = rawAt(x, y + 1);
+                    const int across = std::abs(w - e), along = std::abs(n - s);
+                    value = across < along ? (w + e) / 2 : along < across ? (n + s) / 2 : (w + e + n + s) / 4;
+                } else {
+                    int sum = 0;
+                    for (const int v : found) sum += v;
+                    value = found.empty() ? 0 : sum / static_cast<int>(found.size());
+                }
+                out[(static_cast<std::size_t>(y) * width + x) * 3 + color] = static_cast<unsigned char>(value);
+            }
+        }
+    }
+    return out;
+}
+
+TEST(BayerFilterTest, InteriorAndEdgePixelsFollowThePlainRule) {
+    std::mt19937 random(15);
+    std::vector<std::tuple<int, int, Pixels>> images;
+    for (const auto& [width, height] : {std::pair{1, 1}, {1, 5}, {6, 1}, {2, 2}, {3, 3}, {7, 4}, {16, 9}, {33, 12}}) {
+        Pixels image(static_cast<std::size_t>(width) * height * 3);
+        for (unsigned char& b : image) b = static_cast<unsigned char>(random());
+        images.emplace_back(width, height, image);
+    }
+    const Photo photo = samplePhoto();
+    images.emplace_back(photo.width, photo.height, photo.pixels);
+    for (const auto& [width, height, input] : images) {
+        for (int pattern = 0; pattern < 4; ++pattern) {
+            for (int method = 0; method < 3; ++method) {
+                const int source = (pattern + method) % 3;
+                SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " pattern " + std::to_string(pattern) +
+                             " method " + std::to_string(method));
+                ModuleRunner bayer{modules::BayerCoreDefinition, "Bayer_Filter"};
+                bayer.set("pattern", pattern);
+                bayer.set("method", method);
+                bayer.set("source_channel", source);
+                Pixels image = input;
+                bayer.run(image, width, height);
+                EXPECT_TRUE(image == plainBayer(input, width, height, pattern, method, source));
+            }
+        }
     }
 }
 
