@@ -29,7 +29,7 @@ constexpr CatalogRow kRows[] = {
     {"Align_Image", 14, &modules::AlignImageCoreDefinition, false},
     {"Sobel_Edge", 15, &modules::SobelEdgeCoreDefinition, true},
     {"3D_Viewer", 16, &modules::ThreeDViewerCoreDefinition, false},
-    {"Align_Histogram", 17, &modules::AlignHistogramCoreDefinition, false},
+    {"Align_Histogram", 17, &modules::AlignHistogramCoreDefinition, true},
     {"Adaptive_Threshold", 18, &modules::AdaptiveThresholdCoreDefinition, true},
     {"Affine", 19, &modules::AffineCoreDefinition, false},
     {"Mean", 20, &modules::MeanCoreDefinition, true},

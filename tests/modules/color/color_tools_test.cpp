@@ -447,6 +447,45 @@ TEST(BayerFilterTest, InteriorAndEdgePixelsFollowThePlainRule) {
     }
 }
 
+// Channel means 35, 30, 45 (target 36); medians and peaks 10, 20, 30 (target 20).
+TEST(AlignHistogramTest, ShiftsEachChannelOntoTheTarget) {
+    const std::vector<std::uint32_t> input = {px(10, 20, 30), px(10, 20, 30), px(20, 40, 60), px(100, 40, 60)};
+    struct Case {
+        Settings settings;
+        std::vector<std::uint32_t> expected;
+    };
+    const Case cases[] = {
+        {{}, {px(11, 26, 21), px(11, 26, 21), px(21, 46, 51), px(101, 46, 51)}},
+        {{{"method", "1"}}, {px(20, 20, 20), px(20, 20, 20), px(30, 40, 50), px(110, 40, 50)}},
+        {{{"method", "2"}}, {px(20, 20, 20), px(20, 20, 20), px(30, 40, 50), px(110, 40, 50)}},
+        {{{"channels", "1"}}, {px(10, 20, 21), px(10, 20, 21), px(20, 40, 51), px(100, 40, 51)}},  // red only
+    };
+    for (const Case& c : cases) {
+        ModuleRunner align{modules::AlignHistogramCoreDefinition, "Align_Histogram"};
+        apply(align, c.settings);
+        EXPECT_EQ(runOn(align, input), c.expected);
+    }
+}
+
+// Blue 0, 10, ..., 80 and one 250 beside green and red 45: the clip leaves the 250 out.
+TEST(AlignHistogramTest, ClipsTheEndsAndFollowsAReferenceImage) {
+    std::vector<std::uint32_t> input;
+    for (unsigned v = 0; v < 90; v += 10) input.push_back(px(v, 45, 45));
+    input.push_back(px(250, 45, 45));
+    ModuleRunner align{modules::AlignHistogramCoreDefinition, "Align_Histogram"};
+    EXPECT_EQ(runOn(align, input)[0], px(0, 50, 50));  // means 61, 45, 45: target 50
+    align.set("clip_percent", "10");
+    EXPECT_EQ(runOn(align, input), input);  // means 45, 45, 45
+    align.set("clip_percent", "0");
+    const Pixels reference = imageOf({gray(100), gray(120)});
+    markedImageStore().put("align_reference", reference.data(), 2, 1);
+    align.set("reference", "align_reference");
+    EXPECT_EQ(runOn(align, {gray(10), gray(30)}), (std::vector<std::uint32_t>{gray(100), gray(120)}));
+    EXPECT_EQ(runOn(align, {gray(10), gray(250)}), (std::vector<std::uint32_t>{gray(0), gray(230)}));  // -20, 10 clamped
+    markedImageStore().remove("align_reference");
+    EXPECT_EQ(runOn(align, {gray(10), gray(30)}), (std::vector<std::uint32_t>{gray(10), gray(30)}));
+}
+
 struct ToolCase {
     const ModuleDefinition& definition;
     const char* name;
@@ -482,6 +521,9 @@ TEST(ColorToolsBadInputTest, OutOfRangeListsLeaveTheImageAndTinyImagesAreSafe) {
         {modules::BayerCoreDefinition, "Bayer_Filter", {{"method", "2"}}, false},
         {modules::BayerCoreDefinition, "Bayer_Filter", {{"method", "0"}, {"pattern", "2"}}, false},
         {modules::SkinCoreDefinition, "Skin", {{"method", "3"}}, true},
+        {modules::AlignHistogramCoreDefinition, "Align_Histogram", {{"method", "3"}}, true},
+        {modules::AlignHistogramCoreDefinition, "Align_Histogram", {{"channels", "8"}}, true},
+        {modules::AlignHistogramCoreDefinition, "Align_Histogram", {{"clip_percent", "90"}, {"method", "1"}}, false},
         {modules::ReduceColorsCoreDefinition, "Reduce_Colors", {{"method", "3"}}, true},
         {modules::ReduceColorsCoreDefinition, "Reduce_Colors", {{"colors", "100000"}, {"method", "1"}, {"dither", "1"}}, false},
         {modules::ReduceColorsCoreDefinition, "Reduce_Colors", {{"colors", "-3"}}, false},
