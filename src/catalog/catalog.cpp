@@ -194,7 +194,7 @@ constexpr CatalogRow kRows[] = {
     {"Sample_Line", 173, &modules::SampleLineCoreDefinition, false},
     {"Scale", 174, &modules::ScaleCoreDefinition, false},
     {"Scale_Variable", 175, &modules::ScaleVariableCoreDefinition, true},
-    {"Segment_Colors", 176, &modules::SegmentColorsCoreDefinition, false},
+    {"Segment_Colors", 176, &modules::SegmentColorsCoreDefinition, true},
     {"Set_Variable", 177, &modules::SetVariableCoreDefinition, true},
     {"Shape_Histogram", 178, &modules::ShapeHistogramCoreDefinition, false},
     {"Shear", 179, &modules::ShearCoreDefinition, false},

@@ -2,6 +2,7 @@
 // caller says which byte is which).
 #pragma once
 #include <algorithm>
+#include <cmath>
 
 namespace oc::color {
 
@@ -34,6 +35,24 @@ struct Chroma {
 
 inline Chroma chromaOf(int red, int green, int blue) {
     return {128 - 0.168736 * red - 0.331264 * green + 0.5 * blue, 128 + 0.5 * red - 0.418688 * green - 0.081312 * blue};
+}
+
+// CIE L*a*b* (D65 white) of an sRGB colour: L in 0 ... 100, a and b about -128 ... 127.
+struct Lab {
+    double l, a, b;
+};
+
+inline Lab labOf(int red, int green, int blue) {
+    const auto linear = [](int v) {
+        const double c = v / 255.0;
+        return c > 0.04045 ? std::pow((c + 0.055) / 1.055, 2.4) : c / 12.92;
+    };
+    const double r = linear(red), g = linear(green), b = linear(blue);
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
 }
 
 }  // namespace oc::color

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/marked_images.h"
+#include "modules/blob/labeling.h"
 #include "modules/blob/module_runner.h"
 #include "modules/sample_photo.h"
 
@@ -486,6 +487,57 @@ TEST(AlignHistogramTest, ClipsTheEndsAndFollowsAReferenceImage) {
     EXPECT_EQ(runOn(align, {gray(10), gray(30)}), (std::vector<std::uint32_t>{gray(10), gray(30)}));
 }
 
+class SegmentColorsTest : public ::testing::Test {
+protected:
+    // 4 x 2 greys: {10, 12, 11}, {100, 102, 101}, 50 and 200 at tolerance 5.
+    const std::vector<std::uint32_t> input = {gray(10), gray(12), gray(100), gray(102),
+                                              gray(11), gray(50), gray(101), gray(200)};
+    ModuleRunner segment{modules::SegmentColorsCoreDefinition, "Segment_Colors"};
+};
+
+TEST_F(SegmentColorsTest, PaintsRegionsOfSimilarColourAndAbsorbsSmallOnes) {
+    segment.set("tolerance", "5");
+    segment.set("min_size", "1");
+    EXPECT_EQ(runOn(segment, input, 4), (std::vector<std::uint32_t>{gray(11), gray(11), gray(101), gray(101),
+                                                                    gray(11), gray(50), gray(101), gray(200)}));
+    EXPECT_EQ(variableInt("SEGMENT_COUNT"), 4);
+    // Regions below 2 pixels join a neighbour: 50 the left region, 200 the right one.
+    segment.set("min_size", "2");
+    EXPECT_EQ(runOn(segment, input, 4), (std::vector<std::uint32_t>{gray(20), gray(20), gray(125), gray(125),
+                                                                    gray(20), gray(20), gray(125), gray(125)}));
+    EXPECT_EQ(variableInt("SEGMENT_COUNT"), 2);
+    segment.set("min_size", "1");
+    segment.set("result_type", 2);
+    const std::uint32_t w = gray(255);
+    EXPECT_EQ(runOn(segment, input, 4), (std::vector<std::uint32_t>{gray(10), w, gray(100), w, w, w, w, gray(200)}));
+    segment.set("result_type", 1);
+    unsigned char palette[12];
+    blob::buildLabelPalette(palette, sizeof palette);
+    const auto color = [&](int n) { return px(palette[3 * n], palette[3 * n + 1], palette[3 * n + 2]); };
+    EXPECT_EQ(runOn(segment, input, 4),
+              (std::vector<std::uint32_t>{color(0), color(0), color(1), color(1), color(0), color(2), color(1), color(3)}));
+}
+
+// Hues 355 and 5 degrees, fully saturated and bright, are near in HSV (the short way round) but
+// 21 apart in one byte.
+TEST_F(SegmentColorsTest, HueDifferencesGoTheShortWayRound) {
+    segment.set("tolerance", "10");
+    segment.set("min_size", "1");
+    const std::vector<std::uint32_t> hues = {px(21, 0, 255), px(0, 21, 255)};
+    runOn(segment, hues);
+    EXPECT_EQ(variableInt("SEGMENT_COUNT"), 2);
+    segment.set("color_space", 1);
+    runOn(segment, hues);
+    EXPECT_EQ(variableInt("SEGMENT_COUNT"), 1);
+    // Lab: L 135 and 137, a 208 and 206, b 189 and 195.
+    segment.set("color_space", 2);
+    runOn(segment, hues);
+    EXPECT_EQ(variableInt("SEGMENT_COUNT"), 1);
+    segment.set("tolerance", "5");
+    runOn(segment, hues);
+    EXPECT_EQ(variableInt("SEGMENT_COUNT"), 2);
+}
+
 struct ToolCase {
     const ModuleDefinition& definition;
     const char* name;
@@ -521,6 +573,10 @@ TEST(ColorToolsBadInputTest, OutOfRangeListsLeaveTheImageAndTinyImagesAreSafe) {
         {modules::BayerCoreDefinition, "Bayer_Filter", {{"method", "2"}}, false},
         {modules::BayerCoreDefinition, "Bayer_Filter", {{"method", "0"}, {"pattern", "2"}}, false},
         {modules::SkinCoreDefinition, "Skin", {{"method", "3"}}, true},
+        {modules::SegmentColorsCoreDefinition, "Segment_Colors", {{"color_space", "3"}}, true},
+        {modules::SegmentColorsCoreDefinition, "Segment_Colors", {{"result_type", "3"}}, true},
+        {modules::SegmentColorsCoreDefinition, "Segment_Colors", {{"min_size", "0"}, {"tolerance", "-1"}, {"result_type", "2"}}, false},
+        {modules::SegmentColorsCoreDefinition, "Segment_Colors", {{"min_size", "99999999"}, {"color_space", "2"}, {"result_type", "1"}}, false},
         {modules::AlignHistogramCoreDefinition, "Align_Histogram", {{"method", "3"}}, true},
         {modules::AlignHistogramCoreDefinition, "Align_Histogram", {{"channels", "8"}}, true},
         {modules::AlignHistogramCoreDefinition, "Align_Histogram", {{"clip_percent", "90"}, {"method", "1"}}, false},
