@@ -61,7 +61,7 @@ constexpr CatalogRow kRows[] = {
     {"Collapse", 44, &modules::CollapseCoreDefinition, false},
     {"Color_Balance", 45, &modules::ColorBalanceCoreDefinition, false},
     {"Color_Banding", 46, &modules::ColorBandingCoreDefinition, true},
-    {"Color_Calibration", 47, &modules::ColorCalibrationCoreDefinition, false},
+    {"Color_Calibration", 47, &modules::ColorCalibrationCoreDefinition, true},
     {"HLS_Channel", 48, &modules::HLSCoreDefinition, false},
     {"Color_Depth", 49, &modules::ColorDepthCoreDefinition, true},
     {"Color_Filter", 50, &modules::ColorFilterCoreDefinition, true},

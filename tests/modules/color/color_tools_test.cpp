@@ -1,5 +1,6 @@
 // RGB_Math, Normalize_Color, Color_Depth, Normalize, Pseudo_Color, Color_Banding, Flood_Fill,
 // Bayer_Filter, Skin and Green_Screen on small fixtures, and every colour tool on bad settings and tiny images.
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -536,6 +537,101 @@ TEST_F(SegmentColorsTest, HueDifferencesGoTheShortWayRound) {
     segment.set("tolerance", "5");
     runOn(segment, hues);
     EXPECT_EQ(variableInt("SEGMENT_COUNT"), 2);
+}
+
+class ColorCalibrationTest : public ::testing::Test {
+protected:
+    // The checker's colours (red, green, blue), row by row from the top left patch as seen.
+    static constexpr int kChart[24][3] = {
+        {115, 82, 68},   {194, 150, 130}, {98, 122, 157},  {87, 108, 67},   {133, 128, 177}, {103, 189, 170},
+        {214, 126, 44},  {80, 91, 166},   {193, 90, 99},   {94, 60, 108},   {157, 188, 64},  {224, 163, 46},
+        {56, 61, 150},   {70, 148, 73},   {175, 54, 60},   {231, 199, 31},  {187, 86, 149},  {8, 133, 161},
+        {243, 243, 242}, {200, 200, 200}, {160, 160, 160}, {122, 122, 121}, {85, 85, 85},    {52, 52, 52}};
+
+    // A 70 x 50 image with the chart at (5, 3), 60 x 40 (cells 10 x 10), each patch as `seen`
+    // turns its true (red, green, blue) into pixel bytes.
+    template <class Seen>
+    Pixels chartImage(Seen seen) const {
+        Pixels image = filledImage(70, 50, 1, 2, 3);
+        for (int patch = 0; patch < 24; ++patch) {
+            const std::uint32_t bytes = seen(kChart[patch][0], kChart[patch][1], kChart[patch][2]);
+            for (int y = 0; y < 10; ++y) {
+                for (int x = 0; x < 10; ++x) {
+                    setPixel(image, 70, 5 + (patch % 6) * 10 + x, 3 + (3 - patch / 6) * 10 + y, bytes >> 16 & 255,
+                             bytes >> 8 & 255, bytes & 255);
+                }
+            }
+        }
+        return image;
+    }
+
+    void calibrateOn(Pixels image) {
+        calibration.set("calibrate", 1);
+        const Pixels before = image;
+        EXPECT_EQ(calibration.run(image, 70, 50), 1);
+        EXPECT_EQ(image, before);
+        calibration.set("calibrate", 0);
+    }
+
+    void SetUp() override {
+        std::remove(path.c_str());
+        calibration.set("chart_x", "5");
+        calibration.set("chart_y", "3");
+        calibration.set("chart_width", "60");
+        calibration.set("chart_height", "40");
+        calibration.set("calibration_file", path.c_str());
+    }
+    void TearDown() override { std::remove(path.c_str()); }
+
+    bool fileExists() const {
+        std::FILE* file = std::fopen(path.c_str(), "r");
+        if (file) std::fclose(file);
+        return file != nullptr;
+    }
+
+    const std::string path = ::testing::TempDir() + "color_calibration_test.txt";
+    ModuleRunner calibration{modules::ColorCalibrationCoreDefinition, "Color_Calibration"};
+};
+
+TEST_F(ColorCalibrationTest, FitsTheChartAndCorrectsImages) {
+    // A camera that adds 10 to every channel: the correction subtracts it.
+    calibrateOn(chartImage([](int r, int g, int b) { return px(b + 10, g + 10, r + 10); }));
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    double saved[12];
+    for (double& v : saved) EXPECT_EQ(std::fscanf(file, "%lf", &v), 1);
+    std::fclose(file);
+    const double expected[12] = {1, 0, 0, -10, 0, 1, 0, -10, 0, 0, 1, -10};
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(saved[i], expected[i], 1e-6) << i;
+    EXPECT_EQ(runOn(calibration, {px(110, 120, 130), px(5, 5, 250)}),
+              (std::vector<std::uint32_t>{px(100, 110, 120), px(0, 0, 240)}));
+    // A camera that sees red as green, green as blue and blue as red plus 5.
+    calibrateOn(chartImage([](int r, int g, int b) { return px(r + 5, b, g); }));
+    EXPECT_EQ(runOn(calibration, {px(55, 70, 60)}), (std::vector<std::uint32_t>{px(70, 60, 50)}));
+}
+
+TEST_F(ColorCalibrationTest, BadChartsAndFilesChangeNothing) {
+    const Pixels chart = chartImage([](int r, int g, int b) { return px(b, g, r); });
+    for (const auto& [key, value] : Settings{{"chart_x", "11"}, {"chart_y", "-1"}, {"chart_width", "11"}, {"chart_height", "abc"}}) {
+        SetUp();
+        calibration.set(key, value.c_str());
+        calibrateOn(chart);
+        EXPECT_FALSE(fileExists()) << key;
+    }
+    // A flat chart has no unique fit.
+    SetUp();
+    calibrateOn(chartImage([](int, int, int) { return gray(90); }));
+    EXPECT_FALSE(fileExists());
+    const std::vector<std::uint32_t> input = {px(1, 2, 3), px(200, 100, 0)};
+    EXPECT_EQ(runOn(calibration, input), input);  // no file
+    for (const char* text : {"", "1 0 0 0 0 1 0 0 0 0 1", "1 0 0 0 0 1 0 0 0 0 1 x", "nan 0 0 0 0 1 0 0 0 0 1 0"}) {
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        std::fputs(text, file);
+        std::fclose(file);
+        EXPECT_EQ(runOn(calibration, input), input) << text;
+    }
+    calibration.set("calibration_file", "");
+    EXPECT_EQ(runOn(calibration, input), input);
 }
 
 struct ToolCase {
