@@ -51,35 +51,44 @@ public:
             return std::abs(p[0] - seedColor[0]) <= tolerance && std::abs(p[1] - seedColor[1]) <= tolerance &&
                    std::abs(p[2] - seedColor[2]) <= tolerance;
         };
-        int filled = 0;
+        // Scanline fill: each seed grows into the run of its row, and the rows above and below are
+        // searched over the run (one pixel wider with 8 neighbours) for the first pixel of every open run.
+        const int reach = connectivity_ == 8 ? 1 : 0;
+        std::size_t filled = 0;
         pending_.assign(1, static_cast<std::uint32_t>(seed));
         reached[seed] = 1;
         while (!pending_.empty()) {
-            const std::uint32_t i = pending_.back();
+            const std::size_t start = pending_.back();
             pending_.pop_back();
-            std::memcpy(image + 3 * static_cast<std::size_t>(i), paint, 3);
-            ++filled;
-            const int px = static_cast<int>(i % width), py = static_cast<int>(i / width);
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = px + dx, ny = py + dy;
-                    if ((dx == 0 && dy == 0) || (connectivity_ == 4 && dx != 0 && dy != 0)) continue;
-                    if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-                    const std::size_t n = static_cast<std::size_t>(ny) * width + nx;
-                    if (reached[n] || !similar(n)) continue;
-                    reached[n] = 1;
-                    pending_.push_back(static_cast<std::uint32_t>(n));
+            const std::size_t row = start / width * width;
+            int left = static_cast<int>(start - row), right = left;
+            while (left > 0 && !reached[row + left - 1] && similar(row + left - 1)) reached[row + --left] = 1;
+            while (right < width - 1 && !reached[row + right + 1] && similar(row + right + 1)) reached[row + ++right] = 1;
+            for (int x = left; x <= right; ++x) std::memcpy(image + 3 * (row + x), paint, 3);
+            filled += static_cast<std::size_t>(right - left + 1);
+            const int y = static_cast<int>(start / width);
+            for (const int ny : {y - 1, y + 1}) {
+                if (ny < 0 || ny >= height) continue;
+                const std::size_t nextRow = static_cast<std::size_t>(ny) * width;
+                bool inRun = false;
+                for (int x = std::max(left - reach, 0); x <= std::min(right + reach, width - 1); ++x) {
+                    const bool open = !reached[nextRow + x] && similar(nextRow + x);
+                    if (open && !inRun) {
+                        reached[nextRow + x] = 1;
+                        pending_.push_back(static_cast<std::uint32_t>(nextRow + x));
+                    }
+                    inRun = open;
                 }
             }
         }
-        publishInt("FILLED_PIXELS", filled);
+        publishInt("FILLED_PIXELS", static_cast<std::int32_t>(filled));
         return 1;
     }
 
 private:
     std::string x_, y_, tolerance_, fillColor_;
     int connectivity_ = 4;
-    std::vector<std::uint32_t> pending_;  // pixels found but not painted yet
+    std::vector<std::uint32_t> pending_;  // seeds of runs not grown yet
 };
 
 namespace {

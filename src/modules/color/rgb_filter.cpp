@@ -23,7 +23,6 @@
 #include <memory>
 
 #include "core/module_definition.h"
-#include "modules/blob/labeling.h"
 #include "modules/color/color_selection.h"
 #include "modules/definitions.h"
 #include "modules/threshold/thresholding.h"

@@ -256,6 +256,72 @@ TEST_F(FloodFillTest, SeedsOutsideFillNothingAndBadListsChangeNothing) {
     }
 }
 
+// The fill written plainly: a breadth-first search from the seed over 4 or 8 neighbours.
+std::pair<Pixels, int> plainFill(Pixels image, int width, int height, int seedX, int seedY, int tolerance,
+                                 int connectivity) {
+    const std::size_t seed = static_cast<std::size_t>(seedY) * width + seedX;
+    const Pixels seedColor(image.begin() + 3 * seed, image.begin() + 3 * seed + 3);
+    const auto similar = [&](std::size_t i) {
+        for (int k = 0; k < 3; ++k) {
+            if (std::abs(image[3 * i + k] - seedColor[k]) > tolerance) return false;
+        }
+        return true;
+    };
+    std::vector<bool> reached(static_cast<std::size_t>(width) * height);
+    std::vector<std::size_t> queue = {seed};
+    reached[seed] = true;
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const int x = static_cast<int>(queue[next] % width), y = static_cast<int>(queue[next] / width);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if ((dx == 0 && dy == 0) || (connectivity == 4 && dx != 0 && dy != 0)) continue;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                const std::size_t n = static_cast<std::size_t>(ny) * width + nx;
+                if (reached[n] || !similar(n)) continue;
+                reached[n] = true;
+                queue.push_back(n);
+            }
+        }
+    }
+    for (const std::size_t i : queue) {
+        image[3 * i] = 0;
+        image[3 * i + 1] = 255;
+        image[3 * i + 2] = 0;
+    }
+    return {image, static_cast<int>(queue.size())};
+}
+
+TEST_F(FloodFillTest, ScanlineFillEqualsThePlainSearch) {
+    std::mt19937 random(21);
+    std::vector<std::tuple<int, int, Pixels>> images;
+    for (const auto& [width, height] : {std::pair{1, 1}, {1, 9}, {9, 1}, {5, 5}, {31, 17}, {64, 40}}) {
+        Pixels image(static_cast<std::size_t>(width) * height * 3);
+        for (unsigned char& b : image) b = static_cast<unsigned char>(random() % 3 * 20);  // few levels: large areas
+        images.emplace_back(width, height, image);
+    }
+    const Photo photo = samplePhoto();
+    images.emplace_back(photo.width, photo.height, photo.pixels);
+    fill.set("fill_color", "green");
+    for (const auto& [width, height, input] : images) {
+        for (int round = 0; round < 6; ++round) {
+            const int x = static_cast<int>(random() % width), y = static_cast<int>(random() % height);
+            const int tolerance = round * 9, connectivity = round % 2 == 0 ? 4 : 8;
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " seed " + std::to_string(x) + "," +
+                         std::to_string(y) + " tolerance " + std::to_string(tolerance) + " " + std::to_string(connectivity));
+            fill.set("x", std::to_string(x).c_str());
+            fill.set("y", std::to_string(y).c_str());
+            fill.set("tolerance", std::to_string(tolerance).c_str());
+            fill.set("connectivity", connectivity);
+            Pixels image = input;
+            fill.run(image, width, height);
+            const auto [expected, count] = plainFill(input, width, height, x, y, tolerance, connectivity);
+            EXPECT_TRUE(image == expected);
+            EXPECT_EQ(variableInt("FILLED_PIXELS"), count);
+        }
+    }
+}
+
 // A 4 x 2 mosaic RGGB / GBGB with raw values 10 20 30 40 / 50 60 70 80 in green (byte 1).
 TEST(BayerFilterTest, FillsTheMissingColoursByMethod) {
     const std::vector<std::uint32_t> raw = {gray(10), gray(20), gray(30), gray(40),
