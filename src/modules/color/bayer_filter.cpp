@@ -137,16 +137,23 @@ public:
         std::memcpy(spare, image, static_cast<std::size_t>(width) * height * 3);
         const Mosaic mosaic(spare, kSourceByte[sourceChannel_], width, height, kPatterns[pattern_]);
         const InteriorTaps taps(kPatterns[pattern_], width);
+        const int source = kSourceByte[sourceChannel_];
+        const bool greenAlongEdges = width > 1 && height > 1;
         for (int y = 0; y < height; ++y) {
             unsigned char* row = image + static_cast<std::size_t>(y) * width * 3;
-            const bool innerRow = y > 0 && y < height - 1;
-            for (int x = 0; x < width; ++x) {
-                if (innerRow && x > 0 && x < width - 1) {
-                    fillInterior(taps, spare + (row - image) + 3 * x + kSourceByte[sourceChannel_], (y & 1) * 2 + (x & 1),
-                                 row + 3 * x, width);
-                } else {
-                    fillAtEdge(mosaic, x, y, row + 3 * x, width > 1 && height > 1);
-                }
+            const bool innerRow = y > 0 && y < height - 1 && width > 2;
+            const int innerEnd = innerRow ? width - 1 : 0;  // columns 1 ... width - 2 inside
+            // Every column of an edge row; only the first and the last of an inner row.
+            for (int x = 0; x < width; x = x == 0 && innerRow ? innerEnd : x + 1) {
+                fillAtEdge(mosaic, x, y, row + 3 * x, greenAlongEdges);
+            }
+            if (!innerRow) continue;
+            const unsigned char* raw = spare + (row - image) + source;
+            const int cellRow = (y & 1) * 2;
+            switch (method_) {
+                case kNearest: fillInteriorRow<kNearest>(taps, raw, cellRow, row, width); break;
+                case kBilinear: fillInteriorRow<kBilinear>(taps, raw, cellRow, row, width); break;
+                default: fillInteriorRow<kEdgeAware>(taps, raw, cellRow, row, width); break;
             }
         }
         return 1;
@@ -171,26 +178,32 @@ private:
         }
     }
 
-    // A pixel whose window lies inside the image: the same rule read at fixed offsets from `raw`,
-    // the pixel's raw value.
-    void fillInterior(const InteriorTaps& taps, const unsigned char* raw, int cell, unsigned char* out, int width) const {
-        const int own = taps.colorOf(cell);
-        for (int color = 0; color < 3; ++color) {
-            const ColorTaps& where = taps.of(cell, color);
-            int value;
-            if (color == own) {
-                value = *raw;
-            } else if (method_ == kNearest) {
-                value = raw[where.offsets[0]];
-            } else if (color == 1 && method_ == kEdgeAware) {
-                const std::ptrdiff_t row = 3 * static_cast<std::ptrdiff_t>(width);
-                value = greenBetween(raw[-3], raw[3], raw[-row], raw[row]);
-            } else {
-                int sum = 0;
-                for (int k = 0; k < where.count; ++k) sum += raw[where.offsets[k]];
-                value = sum / where.count;
+    // Columns 1 ... width - 2 of a row whose windows lie inside the image: the same rule read at
+    // fixed offsets from each pixel's raw value (`raw` points at the row's first one).
+    template <int kMethod>
+    static void fillInteriorRow(const InteriorTaps& taps, const unsigned char* raw, int cellRow, unsigned char* out,
+                                int width) {
+        const std::ptrdiff_t below = 3 * static_cast<std::ptrdiff_t>(width);
+        for (int x = 1; x < width - 1; ++x) {
+            const unsigned char* here = raw + 3 * x;
+            const int cell = cellRow + (x & 1);
+            const int own = taps.colorOf(cell);
+            for (int color = 0; color < 3; ++color) {
+                const ColorTaps& where = taps.of(cell, color);
+                int value;
+                if (color == own) {
+                    value = *here;
+                } else if (kMethod == kNearest) {
+                    value = here[where.offsets[0]];
+                } else if (kMethod == kEdgeAware && color == 1) {
+                    value = greenBetween(here[-3], here[3], here[-below], here[below]);
+                } else {
+                    int sum = 0;
+                    for (int k = 0; k < where.count; ++k) sum += here[where.offsets[k]];
+                    value = sum >> (where.count / 2);  // a missing colour has 2 or 4 taps
+                }
+                out[3 * x + color] = static_cast<unsigned char>(value);
             }
-            out[color] = static_cast<unsigned char>(value);
         }
     }
 
