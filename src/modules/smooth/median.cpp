@@ -18,6 +18,8 @@
 #include "core/module_definition.h"
 #include "modules/definitions.h"
 #include "modules/smooth/box_statistic_modules.h"
+#include "modules/smooth/median_avx2.h"
+#include "platform/cpu_features.h"
 
 namespace oc::modules {
 
@@ -90,7 +92,11 @@ private:
 };
 
 void fillIntensities(const unsigned char* image, std::int16_t* intensities, std::size_t pixels) {
-    for (std::size_t i = 0; i < pixels; ++i, image += 3) intensities[i] = static_cast<std::int16_t>(image[0] + image[1] + image[2]);
+    std::size_t i = 0;
+#if OCULANE_X86_KERNELS
+    if (canUse(InstructionSet::kAvx2)) i = smooth::pixelIntensitiesAvx2(image, intensities, pixels);
+#endif
+    for (image += i * 3; i < pixels; ++i, image += 3) intensities[i] = static_cast<std::int16_t>(image[0] + image[1] + image[2]);
 }
 
 // ---- Windows of side 3 -------------------------------------------------------------------------
@@ -177,8 +183,9 @@ struct WindowOfNine {
     }
 };
 
-// Side 3: the pixels whose windows lie inside the image go through the network a block of a row
-// at a time; the image's outer pixels one at a time.
+// Side 3: the pixels whose windows lie inside the image go through the vector kernel where the
+// processor has it and the network a block of a row at a time otherwise (and for the kernel's
+// rest); the image's outer pixels one at a time.
 void medianFilterOfThree(const unsigned char* source, const std::int16_t* intensities, unsigned char* target, int width,
                          int height) {
     MediansOfNine medians;
@@ -191,11 +198,28 @@ void medianFilterOfThree(const unsigned char* source, const std::int16_t* intens
     };
     std::ptrdiff_t slotOffsets[9];  // from a pixel to the pixel of each slot of its window
     for (int k = 0; k < 9; ++k) slotOffsets[k] = static_cast<std::ptrdiff_t>(k / 3 - 1) * width + k % 3 - 1;
+#if OCULANE_X86_KERNELS
+    const bool vector = canUse(InstructionSet::kAvx2);
+    std::vector<std::int16_t> sortedColumns(vector ? static_cast<std::size_t>(width) * 3 : 0);
+#endif
     for (int y = 0; y < height; ++y) {
         const bool outerRow = y == 0 || y == height - 1;
         outerPixel(0, y);
         if (width > 1) outerPixel(width - 1, y);
-        for (int x = 1; x < width - 1; x += kBlock) {
+        int start = 1;
+#if OCULANE_X86_KERNELS
+        if (vector && !outerRow) {
+            smooth::RowsOfThree rows{};
+            for (int r = 0; r < 3; ++r) {
+                const std::size_t at = static_cast<std::size_t>(y - 1 + r) * width;
+                rows.pixels[r] = source + at * 3;
+                rows.intensities[r] = intensities + at;
+            }
+            start += static_cast<int>(smooth::mediansOfThreeAvx2(rows, sortedColumns.data(),
+                                                                  target + static_cast<std::size_t>(y) * width * 3, width));
+        }
+#endif
+        for (int x = start; x < width - 1; x += kBlock) {
             const int count = std::min(kBlock, width - 1 - x);
             if (outerRow) {
                 for (int i = 0; i < count; ++i) outerPixel(x + i, y);
