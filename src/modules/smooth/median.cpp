@@ -162,9 +162,13 @@ private:
     std::int16_t last_[kBlock] = {};
 };
 
-// The window of side 3 around (x, y) as nine values for MediansOfNine: its pixels' intensities in
-// row order, then, for a window cut at the image's edges with c pixels, 4 - floor(c / 2) values
-// below every intensity and the rest above, which puts the window's median in the middle.
+std::int16_t medianOfThree(std::int16_t a, std::int16_t b, std::int16_t c) {
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
+// The window of side 3 around (x, y) as nine values: its pixels' intensities in row order, then,
+// for a window cut at the image's edges with c pixels, 4 - floor(c / 2) values below every
+// intensity and the rest above, which puts the window's median in the middle.
 struct WindowOfNine {
     std::int16_t values[9];
     std::size_t pixels[9];  // the pixels (row-major index) of the first c values
@@ -181,20 +185,35 @@ struct WindowOfNine {
         const int below = 4 - c / 2;
         for (int k = c; k < 9; ++k) values[k] = k - c < below ? kBelowAll : kAboveAll;
     }
+
+    // The pixel whose colour the window's median gives: the last one whose value is the middle of
+    // the nine (the added values equal no intensity). The middle of nine values is the median of
+    // the largest column minimum, the median of the column medians and the smallest column maximum.
+    std::size_t medianPixel() const {
+        std::int16_t minima[3], medians[3], maxima[3];
+        for (int c = 0; c < 3; ++c) {
+            minima[c] = std::min({values[c], values[3 + c], values[6 + c]});
+            maxima[c] = std::max({values[c], values[3 + c], values[6 + c]});
+            medians[c] = medianOfThree(values[c], values[3 + c], values[6 + c]);
+        }
+        const std::int16_t median = medianOfThree(std::max({minima[0], minima[1], minima[2]}),
+                                                  medianOfThree(medians[0], medians[1], medians[2]),
+                                                  std::min({maxima[0], maxima[1], maxima[2]}));
+        int k = 8;
+        while (values[k] != median) --k;
+        return pixels[k];
+    }
 };
 
 // Side 3: the pixels whose windows lie inside the image go through the vector kernel where the
-// processor has it and the network a block of a row at a time otherwise (and for the kernel's
-// rest); the image's outer pixels one at a time.
+// processor has it, the kernel's rest one at a time, and through the network a block of a row at a
+// time otherwise; the image's outer pixels one at a time.
 void medianFilterOfThree(const unsigned char* source, const std::int16_t* intensities, unsigned char* target, int width,
                          int height) {
     MediansOfNine medians;
-    const auto outerPixel = [&](int x, int y) {
+    const auto onePixel = [&](int x, int y) {
         const WindowOfNine window(intensities, width, height, x, y);
-        const std::int16_t* slots[9];
-        for (int k = 0; k < 9; ++k) slots[k] = &window.values[k];
-        medians.run(slots, 1);
-        std::memcpy(target + (static_cast<std::size_t>(y) * width + x) * 3, source + window.pixels[medians.last(0)] * 3, 3);
+        std::memcpy(target + (static_cast<std::size_t>(y) * width + x) * 3, source + window.medianPixel() * 3, 3);
     };
     std::ptrdiff_t slotOffsets[9];  // from a pixel to the pixel of each slot of its window
     for (int k = 0; k < 9; ++k) slotOffsets[k] = static_cast<std::ptrdiff_t>(k / 3 - 1) * width + k % 3 - 1;
@@ -204,9 +223,8 @@ void medianFilterOfThree(const unsigned char* source, const std::int16_t* intens
 #endif
     for (int y = 0; y < height; ++y) {
         const bool outerRow = y == 0 || y == height - 1;
-        outerPixel(0, y);
-        if (width > 1) outerPixel(width - 1, y);
-        int start = 1;
+        onePixel(0, y);
+        if (width > 1) onePixel(width - 1, y);
 #if OCULANE_X86_KERNELS
         if (vector && !outerRow) {
             smooth::RowsOfThree rows{};
@@ -215,14 +233,16 @@ void medianFilterOfThree(const unsigned char* source, const std::int16_t* intens
                 rows.pixels[r] = source + at * 3;
                 rows.intensities[r] = intensities + at;
             }
-            start += static_cast<int>(smooth::mediansOfThreeAvx2(rows, sortedColumns.data(),
-                                                                  target + static_cast<std::size_t>(y) * width * 3, width));
+            const std::size_t done = smooth::mediansOfThreeAvx2(rows, sortedColumns.data(),
+                                                                target + static_cast<std::size_t>(y) * width * 3, width);
+            for (int x = 1 + static_cast<int>(done); x < width - 1; ++x) onePixel(x, y);
+            continue;
         }
 #endif
-        for (int x = start; x < width - 1; x += kBlock) {
+        for (int x = 1; x < width - 1; x += kBlock) {
             const int count = std::min(kBlock, width - 1 - x);
             if (outerRow) {
-                for (int i = 0; i < count; ++i) outerPixel(x + i, y);
+                for (int i = 0; i < count; ++i) onePixel(x + i, y);
                 continue;
             }
             const std::int16_t* slots[9];

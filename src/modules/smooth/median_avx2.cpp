@@ -86,8 +86,10 @@ std::size_t mediansOfThreeAvx2(const RowsOfThree& rows, std::int16_t* columns, u
     const __m256i spreadLow = _mm256_load_si256(reinterpret_cast<const __m256i*>(lowSpread));
     const __m128i spreadHigh = _mm_load_si128(reinterpret_cast<const __m128i*>(highSpread));
 
-    std::size_t x = 1;
-    for (; x + 17 <= width; x += 16) {
+    // Blocks of 16 from x = 1, then one more ending at the last pixel but one, which may do a few
+    // pixels again.
+    const std::size_t lastBlock = width - 17;
+    for (std::size_t x = 1;; x = x + 16 < lastBlock ? x + 16 : lastBlock) {
         const __m256i largestMinimum =
             _mm256_max_epi16(_mm256_max_epi16(load16(minima + x - 1), load16(minima + x)), load16(minima + x + 1));
         const __m256i smallestMaximum =
@@ -110,8 +112,8 @@ std::size_t mediansOfThreeAvx2(const RowsOfThree& rows, std::int16_t* columns, u
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 3), low);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 3 + 32), high);
+        if (x == lastBlock) return width - 2;
     }
-    return x - 1;
 }
 
 }  // namespace oc::smooth

@@ -18,10 +18,10 @@ struct RowsOfThree {
     const std::int16_t* intensities[3];
 };
 
-// Output pixels x = 1, 2, ... of a row whose window of side 3 lies inside the image, for whole
-// blocks of 16 that end before the row's last pixel: the colour of the last pixel in row order of
-// the 3 x 3 window whose intensity is the window's median. `columns` holds 3 x width values of
-// scratch. Returns the number of pixels done from x = 1; the caller does the rest.
+// Output pixels x = 1 ... width - 2 of a row whose windows of side 3 lie inside the image: the
+// colour of the last pixel in row order of the 3 x 3 window whose intensity is the window's median.
+// `columns` holds 3 x width values of scratch. Returns the number of pixels done from x = 1: all of
+// them, or 0 for rows of fewer than 18 pixels, which the caller does.
 std::size_t mediansOfThreeAvx2(const RowsOfThree& rows, std::int16_t* columns, unsigned char* out, std::size_t width);
 
 }  // namespace oc::smooth
