@@ -198,8 +198,11 @@ void BoxMeanFilter::apply(const unsigned char* source, unsigned char* target, in
     Span summed{0, -1};  // the rows now in the column sums
     for (int y = 0; y < height; ++y) {
         const Span rows = windowAround(y, n, height);
-        while (summed.last < rows.last) addRow(source + rowBytes * ++summed.last);
-        while (summed.first < rows.first) subtractRow(source + rowBytes * summed.first++);
+        while (summed.last < rows.last || summed.first < rows.first) {
+            const unsigned char* added = summed.last < rows.last ? source + rowBytes * ++summed.last : nullptr;
+            const unsigned char* taken = summed.first < rows.first ? source + rowBytes * summed.first++ : nullptr;
+            updateColumnSums(added, taken);
+        }
         if (fromPrefix_) sumAlongRow();
         unsigned char* out = target + rowBytes * y;
         for (int x = 0; x < firstWhole; ++x) writeCutWindow(out, x, windowAround(x, n, width), rows.count());
@@ -208,14 +211,20 @@ void BoxMeanFilter::apply(const unsigned char* source, unsigned char* target, in
     }
 }
 
-void BoxMeanFilter::addRow(const unsigned char* row) {
+// Adds the row `added` to the column sums and takes the row `taken` from them, in one pass (either
+// may be null). The sums wrap modulo 2^32 on the way, which leaves the same totals.
+void BoxMeanFilter::updateColumnSums(const unsigned char* added, const unsigned char* taken) {
     std::uint32_t* sums = columnSums_.data();
-    for (std::size_t i = 0; i < columnSums_.size(); ++i) sums[i] += row[i];
-}
-
-void BoxMeanFilter::subtractRow(const unsigned char* row) {
-    std::uint32_t* sums = columnSums_.data();
-    for (std::size_t i = 0; i < columnSums_.size(); ++i) sums[i] -= row[i];
+    std::size_t i = 0;
+#if OCULANE_X86_KERNELS
+    if (canUse(InstructionSet::kAvx2)) i = updateColumnSumsAvx2(sums, added, taken, columnSums_.size());
+#endif
+    if (added != nullptr) {
+        for (std::size_t k = i; k < columnSums_.size(); ++k) sums[k] += added[k];
+    }
+    if (taken != nullptr) {
+        for (std::size_t k = i; k < columnSums_.size(); ++k) sums[k] -= taken[k];
+    }
 }
 
 // prefix_ entry (x, c) holds the column sums of columns 0 ... x - 1 for byte c; the three running

@@ -20,4 +20,9 @@ struct WindowSumTerms {
 // Returns the number of outputs written; the caller does the rest.
 std::size_t windowMeansAvx2(const WindowSumTerms& terms, unsigned char* out, std::size_t count, float reciprocal);
 
+// sums[i] += added[i] - taken[i] for whole blocks of 16 from i = 0, either row of bytes left out
+// when null. Returns the number of sums updated; the caller does the rest.
+std::size_t updateColumnSumsAvx2(std::uint32_t* sums, const unsigned char* added, const unsigned char* taken,
+                                 std::size_t count);
+
 }  // namespace oc::smooth
