@@ -232,9 +232,14 @@ void BoxMeanFilter::updateColumnSums(const unsigned char* added, const unsigned 
 void BoxMeanFilter::sumAlongRow() {
     std::uint32_t* prefix = prefix_.data();
     const std::uint32_t* sums = columnSums_.data();
-    std::uint32_t b0 = 0, b1 = 0, b2 = 0;
+    const std::size_t pixels = columnSums_.size() / kBytesPerPixel;
+    std::size_t x = 0;
     prefix[0] = prefix[1] = prefix[2] = 0;
-    for (std::size_t i = 0; i < columnSums_.size(); i += kBytesPerPixel) {
+#if OCULANE_X86_KERNELS
+    if (canUse(InstructionSet::kAvx2)) x = prefixAlongRowAvx2(sums, prefix, pixels);
+#endif
+    std::uint32_t b0 = prefix[x * 3], b1 = prefix[x * 3 + 1], b2 = prefix[x * 3 + 2];
+    for (std::size_t i = x * kBytesPerPixel; i < columnSums_.size(); i += kBytesPerPixel) {
         prefix[i + 3] = b0 += sums[i];
         prefix[i + 4] = b1 += sums[i + 1];
         prefix[i + 5] = b2 += sums[i + 2];

@@ -45,6 +45,20 @@ std::size_t updateColumnSumsAvx2(std::uint32_t* sums, const unsigned char* added
     return i;
 }
 
+// The three running totals of a pixel go in one 128-bit register, the fourth lane taking whatever
+// follows (the next pixel's first byte): each store of four totals has its fourth overwritten by
+// the next store, and the last pixel, left to the caller, overwrites the last one.
+std::size_t prefixAlongRowAvx2(const std::uint32_t* sums, std::uint32_t* prefix, std::size_t pixels) {
+    __m128i running = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(prefix), running);
+    std::size_t x = 0;
+    for (; x + 1 < pixels; ++x) {
+        running = _mm_add_epi32(running, _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 3 * x)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(prefix + 3 * x + 3), running);
+    }
+    return x;
+}
+
 std::size_t windowMeansAvx2(const WindowSumTerms& terms, unsigned char* out, std::size_t count, float reciprocal) {
     const __m256 scale = _mm256_set1_ps(reciprocal);
     std::size_t i = 0;
