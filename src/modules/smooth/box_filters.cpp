@@ -238,7 +238,7 @@ void BoxMeanFilter::sumAlongRow() {
 #if OCULANE_X86_KERNELS
     if (canUse(InstructionSet::kAvx2)) x = prefixAlongRowAvx2(sums, prefix, pixels);
 #endif
-    std::uint32_t b0 = prefix[x * 3], b1 = prefix[x * 3 + 1], b2 = prefix[x * 3 + 2];
+    std::uint32_t b0 = prefix[x * kBytesPerPixel], b1 = prefix[x * kBytesPerPixel + 1], b2 = prefix[x * kBytesPerPixel + 2];
     for (std::size_t i = x * kBytesPerPixel; i < columnSums_.size(); i += kBytesPerPixel) {
         prefix[i + 3] = b0 += sums[i];
         prefix[i + 4] = b1 += sums[i + 1];

@@ -50,7 +50,6 @@ std::size_t updateColumnSumsAvx2(std::uint32_t* sums, const unsigned char* added
 // the next store, and the last pixel, left to the caller, overwrites the last one.
 std::size_t prefixAlongRowAvx2(const std::uint32_t* sums, std::uint32_t* prefix, std::size_t pixels) {
     __m128i running = _mm_setzero_si128();
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(prefix), running);
     std::size_t x = 0;
     for (; x + 1 < pixels; ++x) {
         running = _mm_add_epi32(running, _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 3 * x)));

@@ -6,8 +6,10 @@
 // the window holds (a window cut at the edges, or larger than the image, holds fewer than n x n);
 // of the window's pixels with that intensity, the last one in row order.
 //
-// Windows of side 3 hold at most nine pixels and take a sorting network over blocks of pixels;
-// larger windows slide a histogram down each column (a few columns side by side).
+// Windows of side 3 hold at most nine pixels: the image is worked in place a row at a time, the
+// windows inside the image by a vector kernel (AVX2) or a sorting network over blocks of pixels,
+// the outer pixels one at a time. Larger windows slide a histogram down each column (a few columns
+// side by side).
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -107,9 +109,7 @@ constexpr std::int16_t kAboveAll = kLastIntensity + 1;  // above every intensity
 
 // The median of nine values at each position of a block, and the last of the nine (in the order
 // given) that equals it. The values go through a fixed network of 19 exchanges, each applied to
-// the whole block at once so that the compiler turns it into vector minima and maxima. A window
-// of fewer than nine pixels fills the other places with values below and above every intensity,
-// so that the network's middle value is still the window's median (see WindowOfNine).
+// the whole block at once so that the compiler turns it into vector minima and maxima.
 class MediansOfNine {
 public:
     // slots[k][i] is value k of position i (count <= kBlock). Afterwards last(i) is the last k

@@ -79,7 +79,7 @@ std::size_t mediansOfThreeAvx2(const RowsOfThree& rows, std::int16_t* columns, u
         store16(maxima + at, _mm256_max_epi16(high, d));
         store16(medians + at, _mm256_max_epi16(low, _mm256_min_epi16(high, d)));
     }
-    // Byte j of the colours comes from pixel j / 3; each half of lowMask holds all 16 comparisons.
+    // Byte j of the colours comes from pixel j / 3 (takeWhere gets the 16 comparisons in both halves).
     alignas(32) char lowSpread[32], highSpread[16];
     for (int j = 0; j < 32; ++j) lowSpread[j] = static_cast<char>(j / 3);
     for (int j = 0; j < 16; ++j) highSpread[j] = static_cast<char>((32 + j) / 3);
@@ -100,15 +100,24 @@ std::size_t mediansOfThreeAvx2(const RowsOfThree& rows, std::int16_t* columns, u
         const unsigned char* first = rows.pixels[0] + (x - 1) * 3;
         __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first));
         __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 32));
-        for (int k = 1; k < 9; ++k) {
-            const std::size_t from = x - 1 + static_cast<std::size_t>(k % 3);
-            const __m256i equal = _mm256_cmpeq_epi16(load16(rows.intensities[k / 3] + from), median);
-            const __m128i perPixel = _mm_packs_epi16(_mm256_castsi256_si128(equal), _mm256_extracti128_si256(equal, 1));
-            const __m256i lowMask = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(perPixel), spreadLow);
-            const __m128i highMask = _mm_shuffle_epi8(perPixel, spreadHigh);
-            const unsigned char* colours = rows.pixels[k / 3] + from * 3;
-            low = _mm256_blendv_epi8(low, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours)), lowMask);
-            high = _mm_blendv_epi8(high, _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + 32)), highMask);
+        // Takes the colours of pixel k of the windows where `equal` (one byte per window, in both
+        // halves) is set.
+        const auto takeWhere = [&](int k, __m256i equal) {
+            const unsigned char* colours = rows.pixels[k / 3] + (x - 1 + static_cast<std::size_t>(k % 3)) * 3;
+            low = _mm256_blendv_epi8(low, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours)),
+                                     _mm256_shuffle_epi8(equal, spreadLow));
+            high = _mm_blendv_epi8(high, _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + 32)),
+                                   _mm_shuffle_epi8(_mm256_castsi256_si128(equal), spreadHigh));
+        };
+        const auto equalsMedian = [&](int k) {
+            return _mm256_cmpeq_epi16(load16(rows.intensities[k / 3] + x - 1 + k % 3), median);
+        };
+        // Pixels k and k + 1 at once: the pack holds k's bytes in 64-bit parts 0 and 2, k + 1's in
+        // 1 and 3.
+        for (int k = 1; k < 9; k += 2) {
+            const __m256i both = _mm256_packs_epi16(equalsMedian(k), equalsMedian(k + 1));
+            takeWhere(k, _mm256_permute4x64_epi64(both, _MM_SHUFFLE(2, 0, 2, 0)));
+            takeWhere(k + 1, _mm256_permute4x64_epi64(both, _MM_SHUFFLE(3, 1, 3, 1)));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 3), low);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 3 + 32), high);
