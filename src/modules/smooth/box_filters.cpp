@@ -198,8 +198,11 @@ void BoxMeanFilter::apply(const unsigned char* source, unsigned char* target, in
     Span summed{0, -1};  // the rows now in the column sums
     for (int y = 0; y < height; ++y) {
         const Span rows = windowAround(y, n, height);
-        while (summed.last < rows.last) addRow(source + rowBytes * ++summed.last);
-        while (summed.first < rows.first) subtractRow(source + rowBytes * summed.first++);
+        while (summed.last < rows.last || summed.first < rows.first) {
+            const unsigned char* added = summed.last < rows.last ? source + rowBytes * ++summed.last : nullptr;
+            const unsigned char* taken = summed.first < rows.first ? source + rowBytes * summed.first++ : nullptr;
+            updateColumnSums(added, taken);
+        }
         if (fromPrefix_) sumAlongRow();
         unsigned char* out = target + rowBytes * y;
         for (int x = 0; x < firstWhole; ++x) writeCutWindow(out, x, windowAround(x, n, width), rows.count());
@@ -208,14 +211,20 @@ void BoxMeanFilter::apply(const unsigned char* source, unsigned char* target, in
     }
 }
 
-void BoxMeanFilter::addRow(const unsigned char* row) {
+// Adds the row `added` to the column sums and takes the row `taken` from them, in one pass (either
+// may be null). The sums wrap modulo 2^32 on the way, which leaves the same totals.
+void BoxMeanFilter::updateColumnSums(const unsigned char* added, const unsigned char* taken) {
     std::uint32_t* sums = columnSums_.data();
-    for (std::size_t i = 0; i < columnSums_.size(); ++i) sums[i] += row[i];
-}
-
-void BoxMeanFilter::subtractRow(const unsigned char* row) {
-    std::uint32_t* sums = columnSums_.data();
-    for (std::size_t i = 0; i < columnSums_.size(); ++i) sums[i] -= row[i];
+    std::size_t i = 0;
+#if OCULANE_X86_KERNELS
+    if (canUse(InstructionSet::kAvx2)) i = updateColumnSumsAvx2(sums, added, taken, columnSums_.size());
+#endif
+    if (added != nullptr) {
+        for (std::size_t k = i; k < columnSums_.size(); ++k) sums[k] += added[k];
+    }
+    if (taken != nullptr) {
+        for (std::size_t k = i; k < columnSums_.size(); ++k) sums[k] -= taken[k];
+    }
 }
 
 // prefix_ entry (x, c) holds the column sums of columns 0 ... x - 1 for byte c; the three running
@@ -223,9 +232,14 @@ void BoxMeanFilter::subtractRow(const unsigned char* row) {
 void BoxMeanFilter::sumAlongRow() {
     std::uint32_t* prefix = prefix_.data();
     const std::uint32_t* sums = columnSums_.data();
-    std::uint32_t b0 = 0, b1 = 0, b2 = 0;
+    const std::size_t pixels = columnSums_.size() / kBytesPerPixel;
+    std::size_t x = 0;
     prefix[0] = prefix[1] = prefix[2] = 0;
-    for (std::size_t i = 0; i < columnSums_.size(); i += kBytesPerPixel) {
+#if OCULANE_X86_KERNELS
+    if (canUse(InstructionSet::kAvx2)) x = prefixAlongRowAvx2(sums, prefix, pixels);
+#endif
+    std::uint32_t b0 = prefix[x * kBytesPerPixel], b1 = prefix[x * kBytesPerPixel + 1], b2 = prefix[x * kBytesPerPixel + 2];
+    for (std::size_t i = x * kBytesPerPixel; i < columnSums_.size(); i += kBytesPerPixel) {
         prefix[i + 3] = b0 += sums[i];
         prefix[i + 4] = b1 += sums[i + 1];
         prefix[i + 5] = b2 += sums[i + 2];

@@ -38,8 +38,7 @@ private:
     // running sums along the row.
     static constexpr int kLargestDirectSide = 8;
 
-    void addRow(const unsigned char* row);
-    void subtractRow(const unsigned char* row);
+    void updateColumnSums(const unsigned char* added, const unsigned char* taken);
     void sumAlongRow();
     void writeCutWindow(unsigned char* out, int x, Span columns, int rowCount) const;
     void writeWholeWindows(unsigned char* out, int firstWhole, int endWhole, int before, int n, int rowCount) const;

@@ -20,4 +20,13 @@ struct WindowSumTerms {
 // Returns the number of outputs written; the caller does the rest.
 std::size_t windowMeansAvx2(const WindowSumTerms& terms, unsigned char* out, std::size_t count, float reciprocal);
 
+// prefix entry (x + 1, c) = the sum of sums entries (0 ... x, c), for pixels x of 3 entries from
+// x = 0 up to the last pixel but one. Returns the number of pixels done; the caller does the rest.
+std::size_t prefixAlongRowAvx2(const std::uint32_t* sums, std::uint32_t* prefix, std::size_t pixels);
+
+// sums[i] += added[i] - taken[i] for whole blocks of 16 from i = 0, either row of bytes left out
+// when null. Returns the number of sums updated; the caller does the rest.
+std::size_t updateColumnSumsAvx2(std::uint32_t* sums, const unsigned char* added, const unsigned char* taken,
+                                 std::size_t count);
+
 }  // namespace oc::smooth

@@ -23,6 +23,8 @@
 #include "core/catalog_text.h"
 #include "core/module_definition.h"
 #include "modules/definitions.h"
+#include "modules/smooth/convolution_avx2.h"
+#include "platform/cpu_features.h"
 #include "vars/value_text.h"
 
 namespace oc::modules {
@@ -110,27 +112,74 @@ void addKernelRow(Sum* sums, const unsigned char* values, const int* weights, in
     }
 }
 
+// The source rows padded for the kernel (padRow), one slot per kernel row. The rows a kernel of
+// height h covers at one output row are at most h consecutive rows, which fall in distinct slots
+// (row % h), so each source row is padded once as the kernel moves down.
+class PaddedRows {
+public:
+    PaddedRows(const unsigned char* source, int width, const Kernel& kernel)
+        : source_(source), width_(width), kernelWidth_(kernel.width),
+          paddedBytes_(static_cast<std::size_t>(width + kernel.width - 1) * 3),
+          bytes_(paddedBytes_ * kernel.height), held_(kernel.height, -1) {}
+
+    const unsigned char* row(int y) {
+        const std::size_t slot = static_cast<std::size_t>(y) % held_.size();
+        unsigned char* padded = bytes_.data() + slot * paddedBytes_;
+        if (held_[slot] != y) {
+            padRow(source_ + static_cast<std::size_t>(y) * width_ * 3, width_, kernelWidth_, padded);
+            held_[slot] = y;
+        }
+        return padded;
+    }
+
+private:
+    const unsigned char* source_;
+    int width_, kernelWidth_;
+    std::size_t paddedBytes_;
+    std::vector<unsigned char> bytes_;
+    std::vector<int> held_;  // the source row in each slot, -1 for none
+};
+
+// The bytes of a row from `done` on, summed in Sum and scaled; the vector kernel does the first.
+template <class Sum>
+void convolveRowRest(const unsigned char* const* rows, const Kernel& kernel, const Scaling& scaling, std::size_t done,
+                     unsigned char* out, std::size_t rowBytes, std::vector<Sum>& sums) {
+    std::fill(sums.begin() + done, sums.end(), Sum{0});
+    for (int r = 0; r < kernel.height; ++r) {
+        addKernelRow(sums.data() + done, rows[r] + done, kernel.weights + r * kernel.width, kernel.width, rowBytes - done);
+    }
+    for (std::size_t i = done; i < rowBytes; ++i) out[i] = scaling.apply(sums[i]);
+}
+
 // Convolves `source` into `target` (distinct). Sum is the type of the running sums per byte.
 template <class Sum>
 void convolve(const unsigned char* source, unsigned char* target, int width, int height, const Kernel& kernel,
               const Scaling& scaling, bool greenOnly) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    const std::size_t paddedBytes = static_cast<std::size_t>(width + kernel.width - 1) * 3;
-    std::vector<unsigned char> padded(paddedBytes), results(rowBytes);
+    PaddedRows padded(source, width, kernel);
+    std::vector<unsigned char> results(greenOnly ? rowBytes : 0);
     std::vector<Sum> sums(rowBytes);
+    std::array<const unsigned char*, kKernelSideRange.high> rows;
+#if OCULANE_X86_KERNELS
+    const bool vector = std::is_same_v<Sum, std::int16_t> && canUse(InstructionSet::kAvx2);
+    std::array<std::int16_t, kMaxTaps> shortWeights{};
+    for (int t = 0; t < kernel.width * kernel.height; ++t) shortWeights[t] = static_cast<std::int16_t>(kernel.weights[t]);
+#endif
     for (int y = 0; y < height; ++y) {
-        std::fill(sums.begin(), sums.end(), Sum{0});
-        for (int r = 0; r < kernel.height; ++r) {
-            const int from = std::clamp(y - kernel.height / 2 + r, 0, height - 1);
-            padRow(source + rowBytes * from, width, kernel.width, padded.data());
-            addKernelRow(sums.data(), padded.data(), kernel.weights + r * kernel.width, kernel.width, rowBytes);
-        }
-        for (std::size_t i = 0; i < rowBytes; ++i) results[i] = scaling.apply(sums[i]);
+        for (int r = 0; r < kernel.height; ++r) rows[r] = padded.row(std::clamp(y - kernel.height / 2 + r, 0, height - 1));
         unsigned char* out = target + rowBytes * y;
+        unsigned char* written = greenOnly ? results.data() : out;
+        std::size_t done = 0;
+#if OCULANE_X86_KERNELS
+        if (vector) {
+            const smooth::ShortKernelRows rowsOfKernel{rows.data(), shortWeights.data(), kernel.width, kernel.height};
+            done = smooth::convolveShortAvx2(rowsOfKernel, static_cast<float>(scaling.factor), static_cast<float>(scaling.bias),
+                                             written, rowBytes);
+        }
+#endif
+        convolveRowRest(rows.data(), kernel, scaling, done, written, rowBytes, sums);
         if (greenOnly) {
             for (std::size_t i = 1; i < rowBytes; i += 3) out[i] = results[i];
-        } else {
-            std::memcpy(out, results.data(), rowBytes);
         }
     }
 }

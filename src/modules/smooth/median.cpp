@@ -6,8 +6,10 @@
 // the window holds (a window cut at the edges, or larger than the image, holds fewer than n x n);
 // of the window's pixels with that intensity, the last one in row order.
 //
-// Windows of side 3 hold at most nine pixels and take a sorting network over blocks of pixels;
-// larger windows slide a histogram down each column (a few columns side by side).
+// Windows of side 3 hold at most nine pixels: the image is worked in place a row at a time, the
+// windows inside the image by a vector kernel (AVX2) or a sorting network over blocks of pixels,
+// the outer pixels one at a time. Larger windows slide a histogram down each column (a few columns
+// side by side).
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -18,6 +20,8 @@
 #include "core/module_definition.h"
 #include "modules/definitions.h"
 #include "modules/smooth/box_statistic_modules.h"
+#include "modules/smooth/median_avx2.h"
+#include "platform/cpu_features.h"
 
 namespace oc::modules {
 
@@ -90,7 +94,11 @@ private:
 };
 
 void fillIntensities(const unsigned char* image, std::int16_t* intensities, std::size_t pixels) {
-    for (std::size_t i = 0; i < pixels; ++i, image += 3) intensities[i] = static_cast<std::int16_t>(image[0] + image[1] + image[2]);
+    std::size_t i = 0;
+#if OCULANE_X86_KERNELS
+    if (canUse(InstructionSet::kAvx2)) i = smooth::pixelIntensitiesAvx2(image, intensities, pixels);
+#endif
+    for (image += i * 3; i < pixels; ++i, image += 3) intensities[i] = static_cast<std::int16_t>(image[0] + image[1] + image[2]);
 }
 
 // ---- Windows of side 3 -------------------------------------------------------------------------
@@ -101,9 +109,7 @@ constexpr std::int16_t kAboveAll = kLastIntensity + 1;  // above every intensity
 
 // The median of nine values at each position of a block, and the last of the nine (in the order
 // given) that equals it. The values go through a fixed network of 19 exchanges, each applied to
-// the whole block at once so that the compiler turns it into vector minima and maxima. A window
-// of fewer than nine pixels fills the other places with values below and above every intensity,
-// so that the network's middle value is still the window's median (see WindowOfNine).
+// the whole block at once so that the compiler turns it into vector minima and maxima.
 class MediansOfNine {
 public:
     // slots[k][i] is value k of position i (count <= kBlock). Afterwards last(i) is the last k
@@ -156,57 +162,117 @@ private:
     std::int16_t last_[kBlock] = {};
 };
 
-// The window of side 3 around (x, y) as nine values for MediansOfNine: its pixels' intensities in
-// row order, then, for a window cut at the image's edges with c pixels, 4 - floor(c / 2) values
-// below every intensity and the rest above, which puts the window's median in the middle.
+std::int16_t medianOfThree(std::int16_t a, std::int16_t b, std::int16_t c) {
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
+// The rows of the image around the row being written, with their intensities: copies of the last
+// three rows taken, in a ring, so that the results can go into the image in place.
+class RowsOfImage {
+public:
+    RowsOfImage(const unsigned char* image, int width)
+        : image_(image), width_(static_cast<std::size_t>(width)), pixels_(width_ * 3 * 3), intensities_(width_ * 3) {}
+
+    // Copies row v of the image, before it is written, in place of row v - 3.
+    void take(int v) {
+        const std::size_t slot = static_cast<std::size_t>(v % 3);
+        unsigned char* row = pixels_.data() + slot * width_ * 3;
+        std::memcpy(row, image_ + static_cast<std::size_t>(v) * width_ * 3, width_ * 3);
+        fillIntensities(row, intensities_.data() + slot * width_, width_);
+    }
+
+    const unsigned char* pixels(int v) const { return pixels_.data() + static_cast<std::size_t>(v % 3) * width_ * 3; }
+    const std::int16_t* intensities(int v) const { return intensities_.data() + static_cast<std::size_t>(v % 3) * width_; }
+
+private:
+    const unsigned char* image_;
+    std::size_t width_;
+    std::vector<unsigned char> pixels_;
+    std::vector<std::int16_t> intensities_;
+};
+
+// The window of side 3 around (x, y) as nine values: its pixels' intensities in row order, then,
+// for a window cut at the image's edges with c pixels, 4 - floor(c / 2) values below every
+// intensity and the rest above, which puts the window's median in the middle.
 struct WindowOfNine {
     std::int16_t values[9];
-    std::size_t pixels[9];  // the pixels (row-major index) of the first c values
+    const unsigned char* colours[9];  // the colours of the first c values
 
-    WindowOfNine(const std::int16_t* intensities, int width, int height, int x, int y) {
+    WindowOfNine(const RowsOfImage& image, int width, int height, int x, int y) {
         const smooth::Span rows = smooth::windowAround(y, 3, height), columns = smooth::windowAround(x, 3, width);
         int c = 0;
         for (int v = rows.first; v <= rows.last; ++v) {
             for (int u = columns.first; u <= columns.last; ++u, ++c) {
-                pixels[c] = static_cast<std::size_t>(v) * width + u;
-                values[c] = intensities[pixels[c]];
+                values[c] = image.intensities(v)[u];
+                colours[c] = image.pixels(v) + static_cast<std::size_t>(u) * 3;
             }
         }
         const int below = 4 - c / 2;
         for (int k = c; k < 9; ++k) values[k] = k - c < below ? kBelowAll : kAboveAll;
     }
+
+    // The colour the window's median gives: that of the last pixel whose value is the middle of
+    // the nine (the added values equal no intensity). The middle of nine values is the median of
+    // the largest column minimum, the median of the column medians and the smallest column maximum.
+    const unsigned char* medianColour() const {
+        std::int16_t minima[3], medians[3], maxima[3];
+        for (int c = 0; c < 3; ++c) {
+            minima[c] = std::min({values[c], values[3 + c], values[6 + c]});
+            maxima[c] = std::max({values[c], values[3 + c], values[6 + c]});
+            medians[c] = medianOfThree(values[c], values[3 + c], values[6 + c]);
+        }
+        const std::int16_t median = medianOfThree(std::max({minima[0], minima[1], minima[2]}),
+                                                  medianOfThree(medians[0], medians[1], medians[2]),
+                                                  std::min({maxima[0], maxima[1], maxima[2]}));
+        int k = 8;
+        while (values[k] != median) --k;
+        return colours[k];
+    }
 };
 
-// Side 3: the pixels whose windows lie inside the image go through the network a block of a row
-// at a time; the image's outer pixels one at a time.
-void medianFilterOfThree(const unsigned char* source, const std::int16_t* intensities, unsigned char* target, int width,
-                         int height) {
+// Side 3, in place, a row at a time from the ring of rows: the pixels whose windows lie inside the
+// image go through the vector kernel where the processor has it and through the network a block
+// of a row at a time otherwise; the image's outer pixels (and rows too short for the kernel) one
+// at a time.
+void medianFilterOfThree(unsigned char* image, int width, int height) {
+    RowsOfImage rows(image, width);
     MediansOfNine medians;
-    const auto outerPixel = [&](int x, int y) {
-        const WindowOfNine window(intensities, width, height, x, y);
-        const std::int16_t* slots[9];
-        for (int k = 0; k < 9; ++k) slots[k] = &window.values[k];
-        medians.run(slots, 1);
-        std::memcpy(target + (static_cast<std::size_t>(y) * width + x) * 3, source + window.pixels[medians.last(0)] * 3, 3);
+    const auto onePixel = [&](int x, int y) {
+        const WindowOfNine window(rows, width, height, x, y);
+        std::memcpy(image + (static_cast<std::size_t>(y) * width + x) * 3, window.medianColour(), 3);
     };
-    std::ptrdiff_t slotOffsets[9];  // from a pixel to the pixel of each slot of its window
-    for (int k = 0; k < 9; ++k) slotOffsets[k] = static_cast<std::ptrdiff_t>(k / 3 - 1) * width + k % 3 - 1;
+#if OCULANE_X86_KERNELS
+    const bool vector = canUse(InstructionSet::kAvx2);
+    std::vector<std::int16_t> sortedColumns(vector ? static_cast<std::size_t>(width) * 3 : 0);
+#endif
+    rows.take(0);
     for (int y = 0; y < height; ++y) {
+        if (y + 1 < height) rows.take(y + 1);
+        unsigned char* out = image + static_cast<std::size_t>(y) * width * 3;
         const bool outerRow = y == 0 || y == height - 1;
-        outerPixel(0, y);
-        if (width > 1) outerPixel(width - 1, y);
+        onePixel(0, y);
+        if (width > 1) onePixel(width - 1, y);
+#if OCULANE_X86_KERNELS
+        if (vector && !outerRow) {
+            const smooth::RowsOfThree around{{rows.pixels(y - 1), rows.pixels(y), rows.pixels(y + 1)},
+                                             {rows.intensities(y - 1), rows.intensities(y), rows.intensities(y + 1)}};
+            const std::size_t done = smooth::mediansOfThreeAvx2(around, sortedColumns.data(), out, width);
+            for (int x = 1 + static_cast<int>(done); x < width - 1; ++x) onePixel(x, y);
+            continue;
+        }
+#endif
         for (int x = 1; x < width - 1; x += kBlock) {
             const int count = std::min(kBlock, width - 1 - x);
             if (outerRow) {
-                for (int i = 0; i < count; ++i) outerPixel(x + i, y);
+                for (int i = 0; i < count; ++i) onePixel(x + i, y);
                 continue;
             }
             const std::int16_t* slots[9];
-            for (int k = 0; k < 9; ++k) slots[k] = intensities + static_cast<std::size_t>(y - 1 + k / 3) * width + x - 1 + k % 3;
+            for (int k = 0; k < 9; ++k) slots[k] = rows.intensities(y - 1 + k / 3) + x - 1 + k % 3;
             medians.run(slots, count);
-            const std::size_t at = static_cast<std::size_t>(y) * width + x;
             for (int i = 0; i < count; ++i) {
-                std::memcpy(target + (at + i) * 3, source + (at + i + slotOffsets[medians.last(i)]) * 3, 3);
+                const int k = medians.last(i);
+                std::memcpy(out + (x + i) * 3, rows.pixels(y - 1 + k / 3) + (x + i - 1 + k % 3) * 3, 3);
             }
         }
     }
@@ -247,16 +313,16 @@ public:
 
     int process(unsigned char* image, void* wide, unsigned char* spare, int width, int height, int) override {
         if (width < 1 || height <= 2) return 1;
+        const int n = smooth::windowSide(filterSize_);
+        if (n == 3) {
+            medianFilterOfThree(image, width, height);
+            return 1;
+        }
         const std::size_t pixels = static_cast<std::size_t>(width) * height;
         auto* intensities = static_cast<std::int16_t*>(wide);
         fillIntensities(image, intensities, pixels);
         std::memcpy(spare, image, pixels * 3);
-        const int n = smooth::windowSide(filterSize_);
-        if (n == 3) {
-            medianFilterOfThree(spare, intensities, image, width, height);
-        } else {
-            medianFilter(spare, intensities, image, width, height, n);
-        }
+        medianFilter(spare, intensities, image, width, height, n);
         return 1;
     }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "modules/fast_and_plain.h"
 #include "modules/smooth/statistics_reference.h"
 
 namespace oc::testing {
@@ -169,12 +170,15 @@ TEST(ConvolutionFilterTest, KernelSidesAreClampedFrom1To5) {
     }
 }
 
-TEST(ConvolutionFilterTest, MatchesThePlainRuleOnRandomKernelsImagesAndThePhotograph) {
+class ConvolutionFilterPaths : public OnFastAndPlainPaths {};
+
+// Rows of 32 bytes and more reach the vector kernel (blocks of 32 bytes), most of them with a rest.
+TEST_P(ConvolutionFilterPaths, MatchesThePlainRuleOnRandomKernelsImagesAndThePhotograph) {
     std::mt19937 random(600);
     struct Shape {
         int width, height;
     };
-    for (const Shape& shape : std::vector<Shape>{{1, 1}, {1, 6}, {6, 1}, {2, 3}, {5, 4}, {13, 9}, {33, 17}}) {
+    for (const Shape& shape : std::vector<Shape>{{1, 1}, {1, 6}, {6, 1}, {2, 3}, {5, 4}, {11, 3}, {13, 9}, {33, 17}, {64, 5}}) {
         const Pixels image = randomImage(shape.width, shape.height, random());
         for (int round = 0; round < 30; ++round) {
             Settings s;
@@ -211,6 +215,8 @@ TEST(ConvolutionFilterTest, MatchesThePlainRuleOnRandomKernelsImagesAndThePhotog
     EXPECT_EQ(convolve(photo.coloured, photo.width, photo.height, box),
               plainConvolution(photo.coloured, photo.width, photo.height, {5, 4, box.weights, 20, 3, false}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, ConvolutionFilterPaths, ::testing::Bool(), pathName);
 
 }  // namespace
 }  // namespace oc::testing

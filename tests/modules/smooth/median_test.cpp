@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "modules/fast_and_plain.h"
 #include "modules/smooth/statistics_reference.h"
 
 namespace oc::testing {
@@ -117,13 +118,17 @@ TEST(MedianTest, FilterSizeTextsGiveSidesFrom2To100) {
     for (const char* text : {"100", "500", "2147483647"}) EXPECT_EQ(median(large, 53, 52, text), hundred) << text;
 }
 
-// ---- The sliding histogram against the plain rule ------------------------------------------------
+// ---- The sliding histogram and the vector kernel against the plain rule ------------------------------
 
-TEST(MedianTest, MatchesThePlainRuleOnRandomImages) {
+class MedianPaths : public OnFastAndPlainPaths {};
+
+// Widths from 17 up reach the vector kernel of side 3 (blocks of 16), most of them with a rest.
+TEST_P(MedianPaths, MatchesThePlainRuleOnRandomImages) {
     struct Shape {
         int width, height;
     };
-    const std::vector<Shape> shapes = {{1, 3}, {1, 9}, {9, 3}, {3, 3}, {4, 5}, {7, 7}, {13, 9}, {31, 17}, {64, 3}, {3, 40}};
+    const std::vector<Shape> shapes = {{1, 3},  {1, 9},  {9, 3},  {3, 3},  {4, 5},  {7, 7},  {13, 9},
+                                       {17, 4}, {18, 5}, {19, 3}, {31, 17}, {34, 6}, {35, 5}, {64, 3}, {3, 40}};
     unsigned seed = 200;
     for (const Shape& shape : shapes) {
         // Noise, and few levels per byte so that intensities repeat in every window.
@@ -137,7 +142,7 @@ TEST(MedianTest, MatchesThePlainRuleOnRandomImages) {
     }
 }
 
-TEST(MedianTest, MatchesThePlainRuleOnThePhotograph) {
+TEST_P(MedianPaths, MatchesThePlainRuleOnThePhotograph) {
     const Photograph photo = bundledPhotograph();
     ASSERT_GT(photo.width, 0) << "data/samples/coins.png";
     for (const Pixels* image : {&photo.grey, &photo.coloured}) {
@@ -147,6 +152,8 @@ TEST(MedianTest, MatchesThePlainRuleOnThePhotograph) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, MedianPaths, ::testing::Bool(), pathName);
 
 }  // namespace
 }  // namespace oc::testing
