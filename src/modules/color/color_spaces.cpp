@@ -25,7 +25,7 @@ Hue hueOf(int red, int green, int blue) {
 
 Hue hueOfByte(int byte) { return {(6 * byte) % (6 * 255), 255}; }
 
-int hueByte(Hue hue) { return 255 * hue.sixths / (6 * hue.span); }
+int hueByte(Hue hue) { return quotient(255 * hue.sixths, 6 * hue.span); }
 
 std::int64_t hueRamp(Hue hue, int turnSextants, std::int64_t low, std::int64_t high) {
     const int circle = 6 * hue.span;
@@ -42,7 +42,7 @@ std::int64_t hueRamp(Hue hue, int turnSextants, std::int64_t low, std::int64_t h
 }
 
 Rgb pureHueColor(Hue hue) {
-    const auto channel = [&](int turn) { return static_cast<int>(hueRamp(hue, turn, 0, 255) / hue.span); };
+    const auto channel = [&](int turn) { return quotient(static_cast<int>(hueRamp(hue, turn, 0, 255)), hue.span); };
     return {channel(2), channel(0), channel(-2)};
 }
 

@@ -44,6 +44,28 @@ void forEachPixel(unsigned char* image, int width, int height, PixelRule rule) {
     for (std::size_t i = 0; i < pixels; ++i) rule(image + 3 * i);
 }
 
+// ---- Exact division by small divisors --------------------------------------------------------
+
+constexpr int kLargestTableDivisor = 6 * 255;
+
+// floor(numerator / divisor) for 0 <= numerator, 1 <= divisor <= kLargestTableDivisor and
+// numerator x divisor < 2^32, by a multiplication with ceil(2^32 / divisor) from a table: with
+// those bounds the product's error stays below one unit of the quotient's fraction, so the result
+// is the exact quotient (and much faster than a division per pixel).
+constexpr std::array<std::uint64_t, kLargestTableDivisor + 1> makeReciprocals() {
+    std::array<std::uint64_t, kLargestTableDivisor + 1> table{};
+    for (std::uint64_t divisor = 1; divisor <= kLargestTableDivisor; ++divisor) {
+        table[divisor] = ((std::uint64_t{1} << 32) + divisor - 1) / divisor;
+    }
+    return table;
+}
+
+inline constexpr std::array<std::uint64_t, kLargestTableDivisor + 1> kReciprocals = makeReciprocals();
+
+inline int quotient(int numerator, int divisor) {
+    return static_cast<int>((static_cast<std::uint64_t>(numerator) * kReciprocals[divisor]) >> 32);
+}
+
 // ---- Hue ---------------------------------------------------------------------------------------
 
 // A hue held exactly: H / 60 degrees = sixths / span, with 0 <= sixths < 6 * span. Hues arrive

@@ -21,7 +21,7 @@ int saturationByte(int max, int min) {
     const int spread = max - min;
     if (spread == 0) return 0;
     const int sum = max + min;
-    return 255 * spread / (sum <= 256 ? sum : 512 - sum);
+    return color::quotient(255 * spread, sum <= 256 ? sum : 512 - sum);
 }
 
 // Hue (byte 2, 0..255 for 0..360 degrees), lightness (byte 1) and saturation (byte 0) back to

@@ -14,7 +14,7 @@ namespace oc::modules {
 namespace {
 
 // Saturation x 255, truncated; 0 for black.
-int saturationByte(int max, int min) { return max == 0 ? 0 : 255 * (max - min) / max; }
+int saturationByte(int max, int min) { return max == 0 ? 0 : color::quotient(255 * (max - min), max); }
 
 // Hue (byte 2, 0..255 for 0..360 degrees), saturation (byte 1) and value (byte 0) back to colour
 // by the six-sextant rule: i = trunc(H / 60), f = H / 60 - i, p = V (1 - S), q = V (1 - S f),
