@@ -46,7 +46,8 @@ public:
     int process(unsigned char* image, void* wide, unsigned char* auxiliary, int width, int height, int flags) override {
         ModuleCore::process(image, wide, auxiliary, width, height, flags);
         const int border = std::max(borderWidth_->integer(), 0);
-        if (border > 0 && (width <= 2 * border || height <= 2 * border)) return 1;
+        // width > 2 x border, written so that a huge border cannot overflow
+        if (border > 0 && (border > (width - 1) / 2 || border > (height - 1) / 2)) return 1;
         const bool luminanceOnly = invertLuminance_->integer() != 0;
         const std::size_t rowPixels = static_cast<std::size_t>(width - 2 * border);
         for (int y = border; y < height - border; ++y) {
