@@ -1,12 +1,17 @@
 // Every channel of every colour-space module, over all 2^24 colours, against the conversion
 // formulas written out plainly here (in floating point where the module works in exact integers).
-// Builds without NDEBUG (the sanitizer runs) take every 7th colour to stay quick.
+// Builds without NDEBUG (the sanitizer runs) take every 7th colour to stay quick. The sweeps run
+// on the paths this processor picks; YCbCr_Channel, which has an AVX2 path, is also held to its
+// formula on both paths on random images and the bundled photograph.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "modules/blob/module_runner.h"
+#include "modules/fast_and_plain.h"
+#include "modules/sample_photo.h"
 
 namespace oc::testing {
 namespace {
@@ -310,6 +315,49 @@ INSTANTIATE_TEST_SUITE_P(
         name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
         return name;
     });
+
+// Compares every pixel of `output` with expected(channel, input bytes).
+void expectPixelsFollow(const Pixels& input, const Pixels& output, int channel,
+                        Bytes (*expected)(int channel, int b0, int b1, int b2)) {
+    int failures = 0;
+    for (std::size_t i = 0; i < input.size() && failures < 5; i += 3) {
+        const Bytes want = expected(channel, input[i], input[i + 1], input[i + 2]);
+        const Bytes got{output[i], output[i + 1], output[i + 2]};
+        if (got != want) {
+            ++failures;
+            ADD_FAILURE() << "pixel " << i / 3 << ": got (" << got[0] << "," << got[1] << "," << got[2] << ") want ("
+                          << want[0] << "," << want[1] << "," << want[2] << ")";
+        }
+    }
+}
+
+class YCbCrOnBothPaths : public OnFastAndPlainPaths {};
+INSTANTIATE_TEST_SUITE_P(Paths, YCbCrOnBothPaths, ::testing::Bool(), pathName);
+
+TEST_P(YCbCrOnBothPaths, RandomImagesAndThePhotographFollowTheFormula) {
+    ModuleRunner module(modules::YCbCrCoreDefinition, "YCbCr_Channel");
+    std::mt19937 random(3);
+    const int sizes[][2] = {{1, 1}, {7, 3}, {8, 1}, {9, 2}, {33, 3}, {37, 5}};
+    std::vector<std::pair<Pixels, std::pair<int, int>>> images;
+    for (const auto& size : sizes) {
+        Pixels image(static_cast<std::size_t>(size[0]) * size[1] * 3);
+        for (unsigned char& b : image) b = static_cast<unsigned char>(random() % 6 == 0 ? 0 : random());
+        images.push_back({image, {size[0], size[1]}});
+    }
+    const Photo photo = samplePhoto();
+    ASSERT_FALSE(photo.pixels.empty());
+    images.push_back({photo.pixels, {photo.width, photo.height}});
+    for (int channel = 0; channel <= 5; ++channel) {
+        module.set("channel", std::to_string(channel).c_str());
+        for (const auto& [input, size] : images) {
+            SCOPED_TRACE("channel " + std::to_string(channel) + " on " + std::to_string(size.first) + "x" +
+                         std::to_string(size.second));
+            Pixels output = input;
+            ASSERT_EQ(module.run(output, size.first, size.second), 1);
+            expectPixelsFollow(input, output, channel, ycbcrExpected);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace oc::testing
