@@ -30,7 +30,7 @@ void cmykChannelPixel(unsigned char* pixel, int channel) {
 
 }  // namespace
 
-class CMYKCore final : public color::ChannelModule<cmykChannelPixel, 4, 2> {};
+class CMYKCore final : public color::ChannelModule<color::PerPixel<cmykChannelPixel, 4>::run, 2> {};
 
 namespace {
 constexpr const char* kInputs =

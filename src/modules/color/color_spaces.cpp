@@ -3,29 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "modules/color/hue_rules.h"
+
 namespace oc::color {
 
 // ---- Hue ---------------------------------------------------------------------------------------
 
 Hue hueOf(int red, int green, int blue) {
-    const int max = std::max({red, green, blue});
-    const int span = max - std::min({red, green, blue});
-    if (span == 0) return {0, 1};
-    int sixths = 0;
-    if (red == max) {
-        sixths = green - blue;  // -span..span: below 0 the hue lies just under 360 degrees
-        if (sixths < 0) sixths += 6 * span;
-    } else if (green == max) {
-        sixths = 2 * span + blue - red;
-    } else {
-        sixths = 4 * span + red - green;
-    }
-    return {sixths, span};
+    const HueRange range = hueRange(red, green, blue);
+    return {range.sixths, range.span};
 }
 
 Hue hueOfByte(int byte) { return {(6 * byte) % (6 * 255), 255}; }
 
-int hueByte(Hue hue) { return quotient(255 * hue.sixths, 6 * hue.span); }
+int hueByte(Hue hue) { return exactQuotient(255 * hue.sixths, 6 * hue.span); }
 
 std::int64_t hueRamp(Hue hue, int turnSextants, std::int64_t low, std::int64_t high) {
     const int circle = 6 * hue.span;
@@ -42,8 +33,13 @@ std::int64_t hueRamp(Hue hue, int turnSextants, std::int64_t low, std::int64_t h
 }
 
 Rgb pureHueColor(Hue hue) {
-    const auto channel = [&](int turn) { return quotient(static_cast<int>(hueRamp(hue, turn, 0, 255)), hue.span); };
+    const auto channel = [&](int turn) { return exactQuotient(static_cast<int>(hueRamp(hue, turn, 0, 255)), hue.span); };
     return {channel(2), channel(0), channel(-2)};
+}
+
+void writePureHue(unsigned char* pixel) {
+    const Rgb rgb = pureHueColor(hueOf(pixel[0], pixel[1], pixel[2]));
+    writeBytes(pixel, rgb.red, rgb.green, rgb.blue);
 }
 
 // ---- Fixed-point YUV ---------------------------------------------------------------------------

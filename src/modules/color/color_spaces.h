@@ -37,33 +37,14 @@ inline void writeBytes(unsigned char* pixel, int byte0, int byte1, int byte2) {
 // Writes a colour into a pixel whose byte 2 is red and byte 0 blue.
 inline void writeBgr(unsigned char* pixel, const Rgb& rgb) { writeBytes(pixel, rgb.blue, rgb.green, rgb.red); }
 
-// Calls rule(pixel) for every pixel of a width x height image.
+inline std::size_t pixelCount(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
+// Calls rule(pixel) for each of `pixels` pixels.
 template <class PixelRule>
-void forEachPixel(unsigned char* image, int width, int height, PixelRule rule) {
-    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+void forEachPixel(unsigned char* image, std::size_t pixels, PixelRule rule) {
     for (std::size_t i = 0; i < pixels; ++i) rule(image + 3 * i);
-}
-
-// ---- Exact division by small divisors --------------------------------------------------------
-
-constexpr int kLargestTableDivisor = 6 * 255;
-
-// floor(numerator / divisor) for 0 <= numerator, 1 <= divisor <= kLargestTableDivisor and
-// numerator x divisor < 2^32, by a multiplication with ceil(2^32 / divisor) from a table: with
-// those bounds the product's error stays below one unit of the quotient's fraction, so the result
-// is the exact quotient (and much faster than a division per pixel).
-constexpr std::array<std::uint64_t, kLargestTableDivisor + 1> makeReciprocals() {
-    std::array<std::uint64_t, kLargestTableDivisor + 1> table{};
-    for (std::uint64_t divisor = 1; divisor <= kLargestTableDivisor; ++divisor) {
-        table[divisor] = ((std::uint64_t{1} << 32) + divisor - 1) / divisor;
-    }
-    return table;
-}
-
-inline constexpr std::array<std::uint64_t, kLargestTableDivisor + 1> kReciprocals = makeReciprocals();
-
-inline int quotient(int numerator, int divisor) {
-    return static_cast<int>((static_cast<std::uint64_t>(numerator) * kReciprocals[divisor]) >> 32);
 }
 
 // ---- Hue ---------------------------------------------------------------------------------------
@@ -92,6 +73,8 @@ std::int64_t hueRamp(Hue hue, int turnSextants, std::int64_t low, std::int64_t h
 // The fully saturated, full-value colour of a hue: red at +120 degrees, green at the hue, blue at
 // -120 degrees of the ramp from 0 to 255.
 Rgb pureHueColor(Hue hue);
+// Rewrites a pixel whose byte 0 is red and byte 2 blue as the pure colour of its hue.
+void writePureHue(unsigned char* pixel);
 
 // ---- Fixed-point YUV (BT.601, full range, x 1024) -----------------------------------------------
 

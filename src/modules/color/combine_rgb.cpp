@@ -40,7 +40,7 @@ public:
         const std::array<unsigned char, 256> tables[3] = {channelTable(blueGain_, blueOffset_),
                                                           channelTable(greenGain_, greenOffset_),
                                                           channelTable(redGain_, redOffset_)};
-        color::forEachPixel(image, width, height, [&tables](unsigned char* pixel) {
+        color::forEachPixel(image, color::pixelCount(width, height), [&tables](unsigned char* pixel) {
             for (int byte = 0; byte < 3; ++byte) pixel[byte] = tables[byte][pixel[byte]];
         });
         return 1;

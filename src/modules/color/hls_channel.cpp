@@ -3,26 +3,20 @@
 // lightness, 2 the saturation and 4 the hue as grey; 3 hue, lightness and saturation written into
 // bytes 2, 1 and 0; 5 the reverse of 3. Lightness is (max + min) / 512, saturation d / (max + min)
 // up to lightness 0.5 and d / (512 - max - min) above; every scaled result is truncated.
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/module_definition.h"
 #include "modules/color/channel_module.h"
 #include "modules/color/color_spaces.h"
+#include "modules/color/hue_avx2.h"
+#include "modules/color/hue_rules.h"
 #include "modules/definitions.h"
+#include "platform/cpu_features.h"
 
 namespace oc::modules {
 
 namespace {
-
-int lightnessByte(int max, int min) { return 255 * (max + min) / 512; }
-
-int saturationByte(int max, int min) {
-    const int spread = max - min;
-    if (spread == 0) return 0;
-    const int sum = max + min;
-    return color::quotient(255 * spread, sum <= 256 ? sum : 512 - sum);
-}
 
 // Hue (byte 2, 0..255 for 0..360 degrees), lightness (byte 1) and saturation (byte 0) back to
 // colour: m2 = L (1 + S) up to L = 0.5, else L + S - L S; m1 = 2 L - m2; red, green and blue follow
@@ -45,31 +39,23 @@ void colorFromHlsBytes(unsigned char* pixel) {
     color::writeBytes(pixel, channel(2), channel(0), channel(-2));
 }
 
-void hlsChannelPixel(unsigned char* pixel, int channel) {
-    const int r = pixel[0], g = pixel[1], b = pixel[2];
-    const int max = std::max({r, g, b});
-    const int min = std::min({r, g, b});
+// Channels 0 and 5 pixel by pixel; 1..4 by the branch-free rules, compiled for AVX2 where the
+// processor has it.
+bool hlsChannelRun(unsigned char* image, std::size_t pixels, int channel) {
     switch (channel) {
-        case 0: {
-            const color::Rgb rgb = color::pureHueColor(color::hueOf(r, g, b));
-            color::writeBytes(pixel, rgb.red, rgb.green, rgb.blue);
-            break;
-        }
-        case 1: color::writeGray(pixel, lightnessByte(max, min)); break;
-        case 2: color::writeGray(pixel, saturationByte(max, min)); break;
-        case 3:
-            pixel[2] = static_cast<unsigned char>(color::hueByte(color::hueOf(r, g, b)));
-            pixel[1] = static_cast<unsigned char>(lightnessByte(max, min));
-            pixel[0] = static_cast<unsigned char>(saturationByte(max, min));
-            break;
-        case 4: color::writeGray(pixel, color::hueByte(color::hueOf(r, g, b))); break;
-        default: colorFromHlsBytes(pixel); break;
+        case 0: color::forEachPixel(image, pixels, color::writePureHue); return true;
+        case 5: color::forEachPixel(image, pixels, colorFromHlsBytes); return true;
+        default: break;
     }
+#if OCULANE_X86_KERNELS
+    if (canUse(InstructionSet::kAvx2)) return color::hlsRunAvx2(image, pixels, channel);
+#endif
+    return color::hlsRun(image, pixels, channel);
 }
 
 }  // namespace
 
-class HLSCore final : public color::ChannelModule<hlsChannelPixel, 5> {};
+class HLSCore final : public color::ChannelModule<hlsChannelRun> {};
 
 namespace {
 // Each caption names the result its value produces: 1 lightness, 3 the HLS bytes packed as a

@@ -2,19 +2,19 @@
 // Values, byte 0 taken as red and byte 2 as blue: 0 the pure colour of each pixel's hue; 1 the
 // value, 2 the saturation and 4 the hue as grey; 3 hue, saturation and value written into bytes 2, 1
 // and 0; 5 the reverse of 3. Every scaled result is the exact value truncated.
-#include <algorithm>
+#include <cstddef>
 
 #include "core/module_definition.h"
 #include "modules/color/channel_module.h"
 #include "modules/color/color_spaces.h"
+#include "modules/color/hue_avx2.h"
+#include "modules/color/hue_rules.h"
 #include "modules/definitions.h"
+#include "platform/cpu_features.h"
 
 namespace oc::modules {
 
 namespace {
-
-// Saturation x 255, truncated; 0 for black.
-int saturationByte(int max, int min) { return max == 0 ? 0 : color::quotient(255 * (max - min), max); }
 
 // Hue (byte 2, 0..255 for 0..360 degrees), saturation (byte 1) and value (byte 0) back to colour
 // by the six-sextant rule: i = trunc(H / 60), f = H / 60 - i, p = V (1 - S), q = V (1 - S f),
@@ -37,31 +37,23 @@ void colorFromHsvBytes(unsigned char* pixel) {
     color::writeBytes(pixel, rgb.red, rgb.green, rgb.blue);
 }
 
-void hsvChannelPixel(unsigned char* pixel, int channel) {
-    const int r = pixel[0], g = pixel[1], b = pixel[2];
-    const int max = std::max({r, g, b});
-    const int min = std::min({r, g, b});
+// Channels 0 and 5 pixel by pixel; 1..4 by the branch-free rules, compiled for AVX2 where the
+// processor has it.
+bool hsvChannelRun(unsigned char* image, std::size_t pixels, int channel) {
     switch (channel) {
-        case 0: {
-            const color::Rgb rgb = color::pureHueColor(color::hueOf(r, g, b));
-            color::writeBytes(pixel, rgb.red, rgb.green, rgb.blue);
-            break;
-        }
-        case 1: color::writeGray(pixel, max); break;
-        case 2: color::writeGray(pixel, saturationByte(max, min)); break;
-        case 3:
-            pixel[2] = static_cast<unsigned char>(color::hueByte(color::hueOf(r, g, b)));
-            pixel[1] = static_cast<unsigned char>(saturationByte(max, min));
-            pixel[0] = static_cast<unsigned char>(max);
-            break;
-        case 4: color::writeGray(pixel, color::hueByte(color::hueOf(r, g, b))); break;
-        default: colorFromHsvBytes(pixel); break;
+        case 0: color::forEachPixel(image, pixels, color::writePureHue); return true;
+        case 5: color::forEachPixel(image, pixels, colorFromHsvBytes); return true;
+        default: break;
     }
+#if OCULANE_X86_KERNELS
+    if (canUse(InstructionSet::kAvx2)) return color::hsvRunAvx2(image, pixels, channel);
+#endif
+    return color::hsvRun(image, pixels, channel);
 }
 
 }  // namespace
 
-class HSVCore final : public color::ChannelModule<hsvChannelPixel, 5> {};
+class HSVCore final : public color::ChannelModule<hsvChannelRun> {};
 
 namespace {
 // Each caption names the result its value produces: 1 the value, 3 the HSV bytes packed as a

@@ -60,7 +60,7 @@ void labChannelPixel(unsigned char* pixel, int channel) {
 
 }  // namespace
 
-class LabCore final : public color::ChannelModule<labChannelPixel, 4> {};
+class LabCore final : public color::ChannelModule<color::PerPixel<labChannelPixel, 4>::run> {};
 
 namespace {
 constexpr const char* kInputs =

@@ -16,7 +16,7 @@ public:
     // Each byte becomes the pixel's largest byte m when it is at least m - tolerance, else 0.
     int process(unsigned char* image, void*, unsigned char*, int width, int height, int) override {
         const int tolerance = std::clamp(resolveInteger(tolerance_.c_str()), 0, 255);
-        color::forEachPixel(image, width, height, [tolerance](unsigned char* pixel) {
+        color::forEachPixel(image, color::pixelCount(width, height), [tolerance](unsigned char* pixel) {
             const unsigned char max = std::max({pixel[0], pixel[1], pixel[2]});
             for (int byte = 0; byte < 3; ++byte) pixel[byte] = pixel[byte] + tolerance >= max ? max : 0;
         });

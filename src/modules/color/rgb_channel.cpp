@@ -17,9 +17,9 @@ public:
         if (channel_ < 0 || channel_ > 2) return 1;  // no such option: the image is left as it is
         const int kept = channel_;
         if (convertToGrayscale_) {
-            color::forEachPixel(image, width, height, [kept](unsigned char* pixel) { color::writeGray(pixel, pixel[kept]); });
+            color::forEachPixel(image, color::pixelCount(width, height), [kept](unsigned char* pixel) { color::writeGray(pixel, pixel[kept]); });
         } else {
-            color::forEachPixel(image, width, height, [kept](unsigned char* pixel) {
+            color::forEachPixel(image, color::pixelCount(width, height), [kept](unsigned char* pixel) {
                 for (int byte = 0; byte < 3; ++byte) {
                     if (byte != kept) pixel[byte] = 0;
                 }

@@ -29,7 +29,7 @@ void xyzChannelPixel(unsigned char* pixel, int channel) {
 
 }  // namespace
 
-class XYZCore final : public color::ChannelModule<xyzChannelPixel, 4> {};
+class XYZCore final : public color::ChannelModule<color::PerPixel<xyzChannelPixel, 4>::run> {};
 
 namespace {
 constexpr const char* kInputs =

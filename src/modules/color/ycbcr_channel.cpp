@@ -1,8 +1,9 @@
 // YCbCr_Channel: converts the image to luminance and chroma (YCbCr) and shows one component.
-// The rules are in ycbcr_rules.h; processors with AVX2 run them compiled for it.
+// The rules are in ycbcr_rules.h.
 #include <cstddef>
 
 #include "core/module_definition.h"
+#include "modules/color/channel_module.h"
 #include "modules/color/ycbcr_avx2.h"
 #include "modules/color/ycbcr_rules.h"
 #include "modules/definitions.h"
@@ -10,26 +11,19 @@
 
 namespace oc::modules {
 
-class YCbCrCore final : public virtual ModuleCore {
-public:
-    YCbCrCore() { declareInt("channel", channel_, 0); }
+namespace {
 
-    // A channel outside 0..5 is no option of the list: the image is left unchanged.
-    int process(unsigned char* image, void*, unsigned char*, int width, int height, int) override {
-        const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+// Processors with AVX2 run the rules compiled for it.
+bool ycbcrChannelRun(unsigned char* image, std::size_t pixels, int channel) {
 #if OCULANE_X86_KERNELS
-        if (canUse(InstructionSet::kAvx2)) {
-            color::ycbcrRunAvx2(image, pixels, channel_);
-            return 1;
-        }
+    if (canUse(InstructionSet::kAvx2)) return color::ycbcrRunAvx2(image, pixels, channel);
 #endif
-        color::ycbcrRun(image, pixels, channel_);
-        return 1;
-    }
+    return color::ycbcrRun(image, pixels, channel);
+}
 
-private:
-    int channel_ = 0;
-};
+}  // namespace
+
+class YCbCrCore final : public color::ChannelModule<ycbcrChannelRun> {};
 
 namespace {
 constexpr const char* kInputs =

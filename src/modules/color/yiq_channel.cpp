@@ -70,7 +70,7 @@ void yiqChannelPixel(unsigned char* pixel, int channel) {
 
 }  // namespace
 
-class YIQCore final : public color::ChannelModule<yiqChannelPixel, 4> {};
+class YIQCore final : public color::ChannelModule<color::PerPixel<yiqChannelPixel, 4>::run> {};
 
 namespace {
 constexpr const char* kInputs =

@@ -28,7 +28,7 @@ void yuvChannelPixel(unsigned char* pixel, int channel) {
 
 }  // namespace
 
-class YUVCore final : public color::ChannelModule<yuvChannelPixel, 5> {};
+class YUVCore final : public color::ChannelModule<color::PerPixel<yuvChannelPixel, 5>::run> {};
 
 namespace {
 // "RGB as YUV" has its own value 5, so that both conversions can be chosen.

@@ -1,8 +1,8 @@
 // Every channel of every colour-space module, over all 2^24 colours, against the conversion
 // formulas written out plainly here (in floating point where the module works in exact integers).
 // Builds without NDEBUG (the sanitizer runs) take every 7th colour to stay quick. The sweeps run
-// on the paths this processor picks; YCbCr_Channel, which has an AVX2 path, is also held to its
-// formula on both paths on random images and the bundled photograph.
+// on the paths this processor picks; the modules with AVX2 paths are also held to their formulas
+// on both paths on random images and the bundled photograph.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -331,11 +331,10 @@ void expectPixelsFollow(const Pixels& input, const Pixels& output, int channel,
     }
 }
 
-class YCbCrOnBothPaths : public OnFastAndPlainPaths {};
-INSTANTIATE_TEST_SUITE_P(Paths, YCbCrOnBothPaths, ::testing::Bool(), pathName);
+class ColorSpacesOnBothPaths : public OnFastAndPlainPaths {};
+INSTANTIATE_TEST_SUITE_P(Paths, ColorSpacesOnBothPaths, ::testing::Bool(), pathName);
 
-TEST_P(YCbCrOnBothPaths, RandomImagesAndThePhotographFollowTheFormula) {
-    ModuleRunner module(modules::YCbCrCoreDefinition, "YCbCr_Channel");
+TEST_P(ColorSpacesOnBothPaths, RandomImagesAndThePhotographFollowTheFormula) {
     std::mt19937 random(3);
     const int sizes[][2] = {{1, 1}, {7, 3}, {8, 1}, {9, 2}, {33, 3}, {37, 5}};
     std::vector<std::pair<Pixels, std::pair<int, int>>> images;
@@ -347,14 +346,20 @@ TEST_P(YCbCrOnBothPaths, RandomImagesAndThePhotographFollowTheFormula) {
     const Photo photo = samplePhoto();
     ASSERT_FALSE(photo.pixels.empty());
     images.push_back({photo.pixels, {photo.width, photo.height}});
-    for (int channel = 0; channel <= 5; ++channel) {
-        module.set("channel", std::to_string(channel).c_str());
-        for (const auto& [input, size] : images) {
-            SCOPED_TRACE("channel " + std::to_string(channel) + " on " + std::to_string(size.first) + "x" +
-                         std::to_string(size.second));
-            Pixels output = input;
-            ASSERT_EQ(module.run(output, size.first, size.second), 1);
-            expectPixelsFollow(input, output, channel, ycbcrExpected);
+    const SweptModule withFastPaths[] = {{modules::HSVCoreDefinition, "HSV_Channel", 6, hsvExpected},
+                                         {modules::HLSCoreDefinition, "HLS_Channel", 6, hlsExpected},
+                                         {modules::YCbCrCoreDefinition, "YCbCr_Channel", 6, ycbcrExpected}};
+    for (const SweptModule& m : withFastPaths) {
+        ModuleRunner module(m.definition, m.name);
+        for (int channel = 0; channel < m.channels; ++channel) {
+            module.set("channel", std::to_string(channel).c_str());
+            for (const auto& [input, size] : images) {
+                SCOPED_TRACE(std::string(m.name) + " channel " + std::to_string(channel) + " on " +
+                             std::to_string(size.first) + "x" + std::to_string(size.second));
+                Pixels output = input;
+                ASSERT_EQ(module.run(output, size.first, size.second), 1);
+                expectPixelsFollow(input, output, channel, m.expected);
+            }
         }
     }
 }
