@@ -16,6 +16,9 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64" AND CMAKE_SIZEOF_VOID_P E
     ${PROJECT_SOURCE_DIR}/src/modules/blob/filter/distance_fields_sse41.cpp
     DIRECTORY ${kernel_scopes} PROPERTIES COMPILE_OPTIONS -msse4.1)
   set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/modules/color/grayscale_avx2.cpp
+    ${PROJECT_SOURCE_DIR}/src/modules/color/hue_avx2.cpp
+    ${PROJECT_SOURCE_DIR}/src/modules/color/ycbcr_avx2.cpp
     ${PROJECT_SOURCE_DIR}/src/modules/smooth/box_means_avx2.cpp
     ${PROJECT_SOURCE_DIR}/src/modules/smooth/convolution_avx2.cpp
     ${PROJECT_SOURCE_DIR}/src/modules/smooth/extremes_avx2.cpp

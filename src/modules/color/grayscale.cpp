@@ -1,10 +1,35 @@
 // Grayscale: turns the image gray by one of thirteen channel combinations.
+// The rules are in grayscale_rules.h (byte 2 red); processors with AVX2 run them compiled for it.
+#include <cstddef>
+
 #include "core/module_definition.h"
+#include "modules/color/grayscale_avx2.h"
+#include "modules/color/grayscale_rules.h"
 #include "modules/definitions.h"
+#include "platform/cpu_features.h"
 
 namespace oc::modules {
 
-class GrayscaleCore final : public virtual ModuleCore {};
+class GrayscaleCore final : public virtual ModuleCore {
+public:
+    GrayscaleCore() { declareInt("method", method_, 0); }
+
+    // A method outside 0..12 is no option of the list: the image is left unchanged.
+    int process(unsigned char* image, void*, unsigned char*, int width, int height, int) override {
+        const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+#if OCULANE_X86_KERNELS
+        if (canUse(InstructionSet::kAvx2)) {
+            color::grayscaleRunAvx2(image, pixels, method_);
+            return 1;
+        }
+#endif
+        color::grayscaleRun(image, pixels, method_);
+        return 1;
+    }
+
+private:
+    int method_ = 0;
+};
 
 namespace {
 constexpr const char* kInputs =

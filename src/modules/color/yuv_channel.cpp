@@ -1,10 +1,34 @@
 // YUV_Channel: converts the image to luminance and chroma (YUV) and shows one component.
+// Byte 2 is red, byte 0 blue. Values: 0 Y, 1 U and 2 V as grey; 3 the chroma alone, shown as the
+// colour it has at the middle luminance 128; 4 Y, U and V written into bytes 2, 1 and 0; 5 the
+// reverse of 4.
 #include "core/module_definition.h"
+#include "modules/color/channel_module.h"
+#include "modules/color/color_spaces.h"
 #include "modules/definitions.h"
 
 namespace oc::modules {
 
-class YUVCore final : public virtual ModuleCore {};
+namespace {
+
+void yuvChannelPixel(unsigned char* pixel, int channel) {
+    if (channel == 5) {
+        color::writeBgr(pixel, color::rgbFromYuv(pixel[2], pixel[1], pixel[0]));
+        return;
+    }
+    const color::Yuv yuv = color::yuvFromRgb(pixel[2], pixel[1], pixel[0]);
+    switch (channel) {
+        case 0: color::writeGray(pixel, yuv.y); break;
+        case 1: color::writeGray(pixel, yuv.u); break;
+        case 2: color::writeGray(pixel, yuv.v); break;
+        case 3: color::writeBgr(pixel, color::rgbFromYuv(128, yuv.u, yuv.v)); break;
+        default: color::writeBytes(pixel, yuv.v, yuv.u, yuv.y); break;
+    }
+}
+
+}  // namespace
+
+class YUVCore final : public color::ChannelModule<color::PerPixel<yuvChannelPixel, 5>::run> {};
 
 namespace {
 // "RGB as YUV" has its own value 5, so that both conversions can be chosen.
