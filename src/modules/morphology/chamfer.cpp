@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "modules/morphology/object_pixels.h"
+#include "modules/smooth/box_filters.h"
 
 namespace oc::morphology {
 
@@ -199,6 +200,103 @@ void separateBlobs(unsigned char* image, const Planes& planes, int width, int he
     }
 }
 
+// The square shape and the horizontal and vertical steps reach exactly the pixels of a window: of
+// side 2 r + 1 around the pixel for a reach of r pixels, and for count 0 of side 2 (the pixel and
+// those left of and above it). Returns that side, or 0 when the step has no such window.
+int windowSide(const MorphologyStep& step, int width, int height) {
+    if (step.direction == kAllDirections && step.shape != kSquareShape) return 0;
+    const KernelShape& shape = kKernelShapes[step.shape];
+    const std::uint32_t reach = std::min<std::uint32_t>(distanceLimit(step.count, shape) / shape.axial, std::max(width, height));
+    return reach == 0 ? 2 : static_cast<int>(2 * reach + 1);
+}
+
+smooth::WindowShape windowShape(int direction) {
+    return direction == kHorizontal ? smooth::WindowShape::kHorizontal
+           : direction == kVertical ? smooth::WindowShape::kVertical
+                                    : smooth::WindowShape::kSquare;
+}
+
+bool inFrame(int x, int y, int width, int height) { return x == 0 || y == 0 || x == width - 1 || y == height - 1; }
+
+// Calls visit(pixel index, whether it is in the frame) for every pixel in memory order.
+template <class Visit>
+void forEachPixel(int width, int height, Visit visit) {
+    std::size_t i = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, ++i) visit(i, inFrame(x, y, width, height));
+    }
+}
+
+// A mask of 3 equal bytes per pixel (255 object, 0 not) in the first 3 bytes per pixel of the work
+// buffer, with scratch space for the window extremes after it. The frame is written as `frame`.
+struct WindowMask {
+    unsigned char* mask;
+    unsigned char* scratch;
+};
+
+WindowMask windowMaskOf(void* work, int width, int height) {
+    auto* bytes = static_cast<unsigned char*>(work);
+    return {bytes, bytes + static_cast<std::size_t>(width) * height * 3};
+}
+
+void setMaskFrame(unsigned char* mask, int width, int height, unsigned char frame) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    std::memset(mask, frame, rowBytes);
+    std::memset(mask + (height - 1) * rowBytes, frame, rowBytes);
+    for (int y = 1; y < height - 1; ++y) {
+        std::memset(mask + y * rowBytes, frame, 3);
+        std::memset(mask + y * rowBytes + rowBytes - 3, frame, 3);
+    }
+}
+
+// Erosion by the smallest mask value of each window: the frame is background with the borders
+// flag and object without it (and then left alone).
+void erodeByWindow(unsigned char* image, void* work, int width, int height, const MorphologyStep& step, int side) {
+    const WindowMask window = windowMaskOf(work, width, height);
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
+    for (std::size_t i = 0; i < pixels; ++i) std::memset(window.mask + 3 * i, isObject(image + 3 * i) ? 255 : 0, 3);
+    setMaskFrame(window.mask, width, height, step.borders ? 0 : 255);
+    smooth::slidingExtreme(smooth::Extreme::kMin, window.mask, window.mask, width, height, side,
+                           windowShape(step.direction), window.scratch);
+    forEachPixel(width, height, [&](std::size_t i, bool frame) {
+        if (window.mask[3 * i] != 0 || (frame && !step.borders)) return;
+        if (step.restriction != nullptr && isObject(step.restriction + 3 * i)) return;
+        blacken(image + 3 * i);
+    });
+}
+
+// Dilation by the largest mask value of each window, when every object pixel inside the frame has
+// one colour, the frame is no source (borders off) and no labels are kept: each grown pixel then
+// takes that colour whichever object reaches it first. Returns false, changing nothing, otherwise.
+bool dilateByWindow(unsigned char* image, void* work, int width, int height, const MorphologyStep& step, int side) {
+    if (step.borders || step.avoidConnection) return false;
+    const WindowMask window = windowMaskOf(work, width, height);
+    std::array<unsigned char, 3> colour{};
+    bool found = false, oneColour = true;
+    forEachPixel(width, height, [&](std::size_t i, bool frame) {
+        const unsigned char* pixel = image + 3 * i;
+        const bool object = !frame && isObject(pixel);
+        if (object && !found) {
+            std::memcpy(colour.data(), pixel, 3);
+            found = true;
+        } else if (object && std::memcmp(colour.data(), pixel, 3) != 0) {
+            oneColour = false;
+        }
+        std::memset(window.mask + 3 * i, object ? 255 : 0, 3);
+    });
+    if (!oneColour) return false;
+    if (!found) return true;
+    smooth::slidingExtreme(smooth::Extreme::kMax, window.mask, window.mask, width, height, side,
+                           windowShape(step.direction), window.scratch);
+    forEachPixel(width, height, [&](std::size_t i, bool frame) {
+        unsigned char* pixel = image + 3 * i;
+        if (frame || window.mask[3 * i] == 0 || isObject(pixel)) return;
+        if (step.restriction != nullptr && !isObject(step.restriction + 3 * i)) return;
+        std::memcpy(pixel, colour.data(), 3);
+    });
+    return true;
+}
+
 }  // namespace
 
 std::uint32_t distanceLimit(long long count, const KernelShape& shape) {
@@ -213,6 +311,10 @@ void chamferDistance(std::uint16_t* map, int width, int height, const KernelShap
 
 void erode(unsigned char* image, void* work, int width, int height, const MorphologyStep& step) {
     if (!step.valid() || width <= 2 || height <= 2) return;
+    if (const int side = windowSide(step, width, height); side != 0) {
+        erodeByWindow(image, work, width, height, step, side);
+        return;
+    }
     const Planes planes = planesOf(work, width, height);
     buildMap(image, planes.map, width, height, kFarAway, 0, step.borders);
     const std::uint32_t reach = measure(planes.map, width, height, step, true, [](std::size_t, std::size_t) {});
@@ -227,6 +329,9 @@ void erode(unsigned char* image, void* work, int width, int height, const Morpho
 void dilate(unsigned char* image, void* work, int width, int height, const MorphologyStep& step,
             blob::LabelTable& labels) {
     if (!step.valid() || width <= 2 || height <= 2) return;
+    if (const int side = windowSide(step, width, height); side != 0 && dilateByWindow(image, work, width, height, step, side)) {
+        return;
+    }
     const Planes planes = planesOf(work, width, height);
     if (step.avoidConnection) labelObjects(image, planes, width, height, labels);
     buildMap(image, planes.map, width, height, 0, kFarAway, step.borders);
