@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "modules/morphology/object_masks_ssse3.h"
 #include "modules/morphology/object_pixels.h"
 #include "modules/smooth/box_filters.h"
+#include "platform/cpu_features.h"
 
 namespace oc::morphology {
 
@@ -216,19 +218,8 @@ smooth::WindowShape windowShape(int direction) {
                                     : smooth::WindowShape::kSquare;
 }
 
-bool inFrame(int x, int y, int width, int height) { return x == 0 || y == 0 || x == width - 1 || y == height - 1; }
-
-// Calls visit(pixel index, whether it is in the frame) for every pixel in memory order.
-template <class Visit>
-void forEachPixel(int width, int height, Visit visit) {
-    std::size_t i = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x, ++i) visit(i, inFrame(x, y, width, height));
-    }
-}
-
-// A mask of 3 equal bytes per pixel (255 object, 0 not) in the first 3 bytes per pixel of the work
-// buffer, with scratch space for the window extremes after it. The frame is written as `frame`.
+// A mask of one byte per pixel (255 object, 0 not) at the start of the work buffer, with scratch
+// space for the window extremes after it.
 struct WindowMask {
     unsigned char* mask;
     unsigned char* scratch;
@@ -236,33 +227,69 @@ struct WindowMask {
 
 WindowMask windowMaskOf(void* work, int width, int height) {
     auto* bytes = static_cast<unsigned char*>(work);
-    return {bytes, bytes + static_cast<std::size_t>(width) * height * 3};
+    return {bytes, bytes + static_cast<std::size_t>(width) * height};
 }
 
-void setMaskFrame(unsigned char* mask, int width, int height, unsigned char frame) {
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    std::memset(mask, frame, rowBytes);
-    std::memset(mask + (height - 1) * rowBytes, frame, rowBytes);
-    for (int y = 1; y < height - 1; ++y) {
-        std::memset(mask + y * rowBytes, frame, 3);
-        std::memset(mask + y * rowBytes + rowBytes - 3, frame, 3);
+// The SSSE3 kernels do whole blocks of 16 pixels; the plain loops below do the rest, or all.
+bool masksInBlocks() {
+#if OCULANE_X86_KERNELS
+    return canUse(InstructionSet::kSsse3);
+#else
+    return false;
+#endif
+}
+
+void buildMask(const unsigned char* image, unsigned char* mask, std::size_t pixels) {
+    std::size_t i = masksInBlocks() ? objectMaskSsse3(image, pixels, mask) : 0;
+    for (; i < pixels; ++i) mask[i] = isObject(image + 3 * i) ? 255 : 0;
+}
+
+void keepMasked(unsigned char* image, const unsigned char* mask, std::size_t pixels) {
+    std::size_t i = masksInBlocks() ? keepMaskedSsse3(image, mask, pixels) : 0;
+    for (; i < pixels; ++i) {
+        for (int c = 0; c < 3; ++c) image[3 * i + c] &= mask[i];
     }
 }
 
+void paintMasked(unsigned char* image, const unsigned char* mask, std::size_t pixels, const unsigned char* colour) {
+    std::size_t i = masksInBlocks() ? paintMaskedSsse3(image, mask, pixels, colour) : 0;
+    for (; i < pixels; ++i) {
+        if (mask[i] != 0) std::memcpy(image + 3 * i, colour, 3);
+    }
+}
+
+void setMaskFrame(unsigned char* mask, int width, int height, unsigned char frame) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    std::memset(mask, frame, w);
+    std::memset(mask + (height - 1) * w, frame, w);
+    for (int y = 1; y < height - 1; ++y) mask[y * w] = mask[y * w + w - 1] = frame;
+}
+
 // Erosion by the smallest mask value of each window: the frame is background with the borders
-// flag and object without it (and then left alone).
+// flag, and object without it (and then left alone). Each pixel's bytes are then masked.
 void erodeByWindow(unsigned char* image, void* work, int width, int height, const MorphologyStep& step, int side) {
     const WindowMask window = windowMaskOf(work, width, height);
     const std::size_t pixels = static_cast<std::size_t>(width) * height;
-    for (std::size_t i = 0; i < pixels; ++i) std::memset(window.mask + 3 * i, isObject(image + 3 * i) ? 255 : 0, 3);
+    buildMask(image, window.mask, pixels);
     setMaskFrame(window.mask, width, height, step.borders ? 0 : 255);
     smooth::slidingExtreme(smooth::Extreme::kMin, window.mask, window.mask, width, height, side,
-                           windowShape(step.direction), window.scratch);
-    forEachPixel(width, height, [&](std::size_t i, bool frame) {
-        if (window.mask[3 * i] != 0 || (frame && !step.borders)) return;
-        if (step.restriction != nullptr && isObject(step.restriction + 3 * i)) return;
-        blacken(image + 3 * i);
-    });
+                           windowShape(step.direction), window.scratch, 1);
+    if (!step.borders) setMaskFrame(window.mask, width, height, 255);
+    if (step.restriction != nullptr) {
+        for (std::size_t i = 0; i < pixels; ++i) {
+            if (isObject(step.restriction + 3 * i)) window.mask[i] = 255;
+        }
+    }
+    keepMasked(image, window.mask, pixels);
+}
+
+// Whether a pixel whose mask byte is 255 differs from `colour`.
+bool otherColourMasked(const unsigned char* image, const unsigned char* mask, std::size_t pixels,
+                       const unsigned char* colour) {
+    bool found = false;
+    std::size_t i = masksInBlocks() ? findOtherColourSsse3(image, mask, pixels, colour, found) : 0;
+    for (; i < pixels && !found; ++i) found = mask[i] != 0 && std::memcmp(image + 3 * i, colour, 3) != 0;
+    return found;
 }
 
 // Dilation by the largest mask value of each window, when every object pixel inside the frame has
@@ -271,29 +298,23 @@ void erodeByWindow(unsigned char* image, void* work, int width, int height, cons
 bool dilateByWindow(unsigned char* image, void* work, int width, int height, const MorphologyStep& step, int side) {
     if (step.borders || step.avoidConnection) return false;
     const WindowMask window = windowMaskOf(work, width, height);
-    std::array<unsigned char, 3> colour{};
-    bool found = false, oneColour = true;
-    forEachPixel(width, height, [&](std::size_t i, bool frame) {
-        const unsigned char* pixel = image + 3 * i;
-        const bool object = !frame && isObject(pixel);
-        if (object && !found) {
-            std::memcpy(colour.data(), pixel, 3);
-            found = true;
-        } else if (object && std::memcmp(colour.data(), pixel, 3) != 0) {
-            oneColour = false;
-        }
-        std::memset(window.mask + 3 * i, object ? 255 : 0, 3);
-    });
-    if (!oneColour) return false;
-    if (!found) return true;
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
+    buildMask(image, window.mask, pixels);
+    setMaskFrame(window.mask, width, height, 0);
+    const unsigned char* first = std::find(window.mask, window.mask + pixels, 255);
+    if (first == window.mask + pixels) return true;
+    const unsigned char* colour = image + 3 * (first - window.mask);
+    if (otherColourMasked(image, window.mask, pixels, colour)) return false;
     smooth::slidingExtreme(smooth::Extreme::kMax, window.mask, window.mask, width, height, side,
-                           windowShape(step.direction), window.scratch);
-    forEachPixel(width, height, [&](std::size_t i, bool frame) {
-        unsigned char* pixel = image + 3 * i;
-        if (frame || window.mask[3 * i] == 0 || isObject(pixel)) return;
-        if (step.restriction != nullptr && !isObject(step.restriction + 3 * i)) return;
-        std::memcpy(pixel, colour.data(), 3);
-    });
+                           windowShape(step.direction), window.scratch, 1);
+    setMaskFrame(window.mask, width, height, 0);
+    if (step.restriction != nullptr) {
+        for (std::size_t i = 0; i < pixels; ++i) {
+            if (!isObject(step.restriction + 3 * i) && !isObject(image + 3 * i)) window.mask[i] = 0;
+        }
+    }
+    const std::array<unsigned char, 3> paint = {colour[0], colour[1], colour[2]};
+    paintMasked(image, window.mask, pixels, paint.data());
     return true;
 }
 

@@ -133,6 +133,22 @@ TEST_P(WindowPathTest, ThresholdedPhotographGivesThePlainRulesResult) {
     expectPlainResults(image, width, height, "photograph");
 }
 
+// Objects of more than one colour leave the window path: every object grows in its own colour,
+// wherever the odd colour lies (in a block of 16 pixels or in the tail).
+TEST_P(WindowPathTest, ObjectsOfTwoColoursGrowInTheirOwn) {
+    const int width = 37, height = 9;
+    for (int x = 6; x < width - 2; ++x) {
+        Pixels image = filledImage(width, height, 0, 0, 0);
+        setPixel(image, width, 3, 4, 255, 255, 255);
+        setPixel(image, width, x, 4, 1, 2, 3);
+        ModuleRunner runner(modules::DilateCoreDefinition, "m");
+        runner.set("kernal_shape", 0);
+        runner.run(image, width, height);
+        EXPECT_EQ(pixelAt(image, width, x + 1, 5), 0x010203u) << x;
+        EXPECT_EQ(pixelAt(image, width, 4, 3), 0xFFFFFFu) << x;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, WindowPathTest, ::testing::Bool(), pathName);
 
 }  // namespace
