@@ -112,7 +112,7 @@ constexpr CatalogRow kRows[] = {
     {"Frei_Chen_Edge", 95, &modules::FreiChenCoreDefinition, true},
     {"Ftp_Images", 96, &modules::FtpImagesCoreDefinition, false},
     {"Gamma", 97, &modules::GammaCoreDefinition, false},
-    {"GrassFire", 98, &modules::GrassFireCoreDefinition, false},
+    {"GrassFire", 98, &modules::GrassFireCoreDefinition, true},
     {"Green_Screen", 99, &modules::GreenScreenCoreDefinition, false},
     {"Harris_Corners", 100, &modules::HarrisCoreDefinition, false},
     {"Grayscale", 101, &modules::GrayscaleCoreDefinition, false},

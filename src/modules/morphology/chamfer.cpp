@@ -129,18 +129,21 @@ void neighbourPass(std::uint16_t* map, int width, int height, const Steps& steps
     }
 }
 
-// Measures distances to the limit: single passes for limits 0 and 1, the chamfer transform above.
-// Returns the largest value a reached pixel holds.
-template <class OnCloser>
-std::uint32_t measure(std::uint16_t* map, int width, int height, const MorphologyStep& step, bool knights,
-                      OnCloser onCloser) {
+void ignore(std::size_t, std::size_t) {}
+
+// Measures the map up to the step's distance limit: limits 0 and 1 by a single pass over the
+// neighbours (telling onReach), larger ones by transform(shape). Returns the largest value a
+// reached pixel holds.
+template <class OnReach, class Transform>
+std::uint32_t measure(std::uint16_t* map, int width, int height, const MorphologyStep& step, OnReach onReach,
+                      Transform transform) {
     const KernelShape& shape = kKernelShapes[step.shape];
     const std::uint32_t limit = distanceLimit(step.count, shape);
     if (limit <= 1) {
-        neighbourPass(map, width, height, neighbourSteps(step.direction, limit == 1), onCloser);
+        neighbourPass(map, width, height, neighbourSteps(step.direction, limit == 1), onReach);
         return 1;
     }
-    chamferTransform(map, width, height, forwardSteps(shape, step.direction, knights), onCloser);
+    transform(shape);
     return limit;
 }
 
@@ -325,9 +328,9 @@ std::uint32_t distanceLimit(long long count, const KernelShape& shape) {
     return static_cast<std::uint32_t>(std::clamp(count, 0LL, largestCount)) * shape.multiplier;
 }
 
-void chamferDistance(std::uint16_t* map, int width, int height, const KernelShape& shape) {
+void chamferDistance(std::uint16_t* map, int width, int height, const KernelShape& shape, int direction) {
     if (width <= 2 || height <= 2) return;
-    chamferTransform(map, width, height, forwardSteps(shape, kAllDirections, true), [](std::size_t, std::size_t) {});
+    chamferTransform(map, width, height, forwardSteps(shape, direction, true), ignore);
 }
 
 void erode(unsigned char* image, void* work, int width, int height, const MorphologyStep& step) {
@@ -338,7 +341,9 @@ void erode(unsigned char* image, void* work, int width, int height, const Morpho
     }
     const Planes planes = planesOf(work, width, height);
     buildMap(image, planes.map, width, height, kFarAway, 0, step.borders);
-    const std::uint32_t reach = measure(planes.map, width, height, step, true, [](std::size_t, std::size_t) {});
+    const std::uint32_t reach = measure(planes.map, width, height, step, ignore, [&](const KernelShape& shape) {
+        chamferDistance(planes.map, width, height, shape, step.direction);
+    });
     const std::size_t pixels = static_cast<std::size_t>(width) * height;
     for (std::size_t i = 0; i < pixels; ++i) {
         if (planes.map[i] > reach) continue;
@@ -361,7 +366,9 @@ void dilate(unsigned char* image, void* work, int width, int height, const Morph
         std::memcpy(image + 3 * pixel, image + 3 * from, 3);
         if (step.avoidConnection) planes.labels[pixel] = planes.labels[from];
     };
-    const std::uint32_t reach = measure(planes.map, width, height, step, false, carry);
+    const std::uint32_t reach = measure(planes.map, width, height, step, carry, [&](const KernelShape& shape) {
+        chamferTransform(planes.map, width, height, forwardSteps(shape, step.direction, false), carry);
+    });
     const std::size_t w = static_cast<std::size_t>(width);
     for (int y = 1; y < height - 1; ++y) {
         for (std::size_t i = y * w + 1; i < y * w + w - 1; ++i) {

@@ -64,9 +64,13 @@ struct MorphologyStep {
     }
 };
 
-// Object pixels of `map` (non-zero) get their distance to the nearest 0 in the shape's metric, in
-// two raster passes; the frame is not changed. Steps that would leave the image are skipped.
-void chamferDistance(std::uint16_t* map, int width, int height, const KernelShape& shape);
+// Pixels of `map` inside its frame that are not 0 get their distance to the nearest 0 in the shape's
+// metric (along rows or columns only for kHorizontal and kVertical), in two raster passes: a pixel
+// is lowered to a neighbour's value + the step's weight when that is smaller. The frame keeps its
+// values; steps that would leave the image are skipped. Small counts need no transform: erosion and
+// dilation by a limit of 0 or 1 are single passes over the neighbours.
+void chamferDistance(std::uint16_t* map, int width, int height, const KernelShape& shape,
+                     int direction = kAllDirections);
 
 // Erodes the image (3 bytes per pixel) in place: object pixels within the distance limit of the
 // background become black. Images of width or height 2 or less are left unchanged; an invalid step
