@@ -88,7 +88,7 @@ constexpr CatalogRow kRows[] = {
     {"Display_Text", 71, &modules::DisplayTextCoreDefinition, true},
     {"Display_Triangle", 72, &modules::DisplayTriangleCoreDefinition, true},
     {"Display_Variables", 73, &modules::DisplayVariablesCoreDefinition, true},
-    {"DistanceMap", 74, &modules::DistanceMapCoreDefinition, false},
+    {"DistanceMap", 74, &modules::DistanceMapCoreDefinition, true},
     {"Distributor_Client", 75, &modules::DistributorClientCoreDefinition, false},
     {"Distributor_Server", 76, &modules::DistributorServerCoreDefinition, false},
     {"DoB_Edge", 77, &modules::DoBEdgeCoreDefinition, true},
