@@ -1,8 +1,10 @@
 // Erosion and dilation shared by the morphology modules, on an object map of 16-bit distances.
 //
 // The work buffer (12 bytes per pixel) holds planes of one value per pixel: the map (16-bit), the
-// blob labels that dilation carries with `avoid_connection` (16-bit) and the label keys (32-bit);
-// the square fast path uses the same space for byte masks.
+// blob labels that dilation carries with `avoid_connection` (16-bit) and the label keys (32-bit).
+// The square shape and the horizontal and vertical steps reach exactly the pixels of a window, so
+// they run as window minima (erosion) and maxima (dilation of one-coloured objects) of a one-byte
+// object mask in the same space; other cases take the distance map.
 //
 // The map holds 0 at the pixels distances are measured from (background for erosion, object for
 // dilation) and kFarAway at the others. Its one-pixel frame is set by the borders flag: on, the
