@@ -8,7 +8,7 @@
 
 #include "modules/fast_and_plain.h"
 #include "modules/morphology/morphology_fixtures.h"
-#include "modules/sample_photo.h"
+#include "modules/smooth/statistics_fixtures.h"
 
 namespace oc::testing {
 namespace {
@@ -119,14 +119,14 @@ TEST_P(WindowPathTest, RandomImagesGiveThePlainRulesResult) {
 }
 
 TEST_P(WindowPathTest, ThresholdedPhotographGivesThePlainRulesResult) {
-    const Photo photo = samplePhoto();
-    ASSERT_FALSE(photo.pixels.empty());
+    const Photograph photo = bundledPhotograph();
+    ASSERT_FALSE(photo.grey.empty());
     // A corner of the photograph, thresholded at 128, keeps the plain rule's cost small.
     const int width = std::min(photo.width, 97), height = std::min(photo.height, 83);
     Pixels image(static_cast<std::size_t>(width) * height * 3);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const unsigned char v = photo.pixels[(static_cast<std::size_t>(y) * photo.width + x) * 3] >= 128 ? 255 : 0;
+            const unsigned char v = photo.grey[(static_cast<std::size_t>(y) * photo.width + x) * 3] >= 128 ? 255 : 0;
             setPixel(image, width, x, y, v, v, v);
         }
     }
