@@ -65,11 +65,10 @@ inline void runModuleOnFrame(benchmark::State& state, const oc::ModuleDefinition
 }
 
 #ifdef OCULANE_WITH_OPENCV
-// Runs operation(input, output) on photoFrame() with OpenCV on one thread. OpenCV writes into a
+// Runs operation(input, output) on `frame` with OpenCV on one thread. OpenCV writes into a
 // separate output allocated before timing, so the input needs no fresh copy.
 template <class Operation>
-void runOpenCv(benchmark::State& state, Operation operation) {
-    std::vector<unsigned char> frame = photoFrame();
+void runOpenCv(benchmark::State& state, std::vector<unsigned char> frame, Operation operation) {
     if (frame.size() != kBytes) {
         state.SkipWithError("no 1920 x 1080 frame");
         return;
@@ -81,6 +80,12 @@ void runOpenCv(benchmark::State& state, Operation operation) {
         operation(input, output);
         benchmark::DoNotOptimize(output.data);
     }
+}
+
+// The same on photoFrame().
+template <class Operation>
+void runOpenCv(benchmark::State& state, Operation operation) {
+    runOpenCv(state, photoFrame(), operation);
 }
 #endif
 

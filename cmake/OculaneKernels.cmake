@@ -10,6 +10,7 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64" AND CMAKE_SIZEOF_VOID_P E
   endif()
   set_source_files_properties(
     ${PROJECT_SOURCE_DIR}/src/modules/blob/labeling_ssse3.cpp
+    ${PROJECT_SOURCE_DIR}/src/modules/morphology/object_masks_ssse3.cpp
     ${PROJECT_SOURCE_DIR}/src/modules/threshold/thresholding_ssse3.cpp
     DIRECTORY ${kernel_scopes} PROPERTIES COMPILE_OPTIONS -mssse3)
   set_source_files_properties(

@@ -1,12 +1,48 @@
 // Close: dilates and then erodes the objects, closing small gaps and holes.
 // The border flag is listed under "close_borders", the name the module reads, so that setting
 // the listed parameter takes effect.
+#include <algorithm>
+#include <cstring>
+
 #include "core/module_definition.h"
 #include "modules/definitions.h"
+#include "modules/morphology/chamfer.h"
+#include "vars/value_text.h"
 
 namespace oc::modules {
 
-class CloseMorphCore final : public virtual ModuleCore {};
+class CloseMorphCore final : public virtual ModuleCore {
+public:
+    CloseMorphCore() {
+        declareText("dilate_count", dilateCount_, "1");
+        declareText("erode_count", erodeCount_, "1");
+        declareInt("direction", direction_, morphology::kAllDirections);
+        declareInt("kernal_shape", shape_, morphology::kDiscShape);
+        declareBool("restrict_dilation", restrictDilation_, false);
+        declareBool("symmetrical", symmetrical_, true);
+        declareBool("close_borders", borders_, false);
+    }
+
+    // With restrict_dilation the erosion spares every pixel that was object before the dilation, for
+    // all counts: only pixels the dilation added can be removed again.
+    int process(unsigned char* image, void* wide, unsigned char* spare, int width, int height, int) override {
+        const int dilateCount = std::clamp(resolveInteger(dilateCount_.c_str()), 1, 255);
+        const int erodeCount = symmetrical_ ? dilateCount : std::clamp(resolveInteger(erodeCount_.c_str()), 1, 255);
+        if (restrictDilation_) std::memcpy(spare, image, static_cast<std::size_t>(width) * height * 3);
+        morphology::MorphologyStep step{.count = dilateCount, .shape = shape_, .direction = direction_, .borders = borders_};
+        morphology::dilate(image, wide, width, height, step, labels_);
+        step.count = erodeCount;
+        step.restriction = restrictDilation_ ? spare : nullptr;
+        morphology::erode(image, wide, width, height, step);
+        return 1;
+    }
+
+private:
+    std::string dilateCount_, erodeCount_;
+    int direction_ = 0, shape_ = 0;
+    bool restrictDilation_ = false, symmetrical_ = true, borders_ = false;
+    blob::LabelTable labels_;
+};
 
 namespace {
 constexpr const char* kInputs =

@@ -1,10 +1,35 @@
 // Dilate: grows the objects of the image in their own colors.
 #include "core/module_definition.h"
 #include "modules/definitions.h"
+#include "modules/morphology/chamfer.h"
+#include "vars/value_text.h"
 
 namespace oc::modules {
 
-class DilateCore final : public virtual ModuleCore {};
+class DilateCore final : public virtual ModuleCore {
+public:
+    DilateCore() {
+        declareText("count", count_, "1");
+        declareInt("direction", direction_, morphology::kAllDirections);
+        declareInt("kernal_shape", shape_, morphology::kDiscShape);
+        declareBool("dilate_borders", borders_, false);
+        declareBool("avoid_connection", avoidConnection_, false);
+    }
+
+    int process(unsigned char* image, void* wide, unsigned char*, int width, int height, int) override {
+        morphology::dilate(image, wide, width, height,
+                           {.count = resolveInteger(count_.c_str()), .shape = shape_, .direction = direction_,
+                            .borders = borders_, .avoidConnection = avoidConnection_},
+                           labels_);
+        return 1;
+    }
+
+private:
+    std::string count_;
+    int direction_ = 0, shape_ = 0;
+    bool borders_ = false, avoidConnection_ = false;
+    blob::LabelTable labels_;
+};
 
 namespace {
 constexpr const char* kInputs =

@@ -1,10 +1,31 @@
 // Erode: shrinks the objects of the image by removing their border pixels.
 #include "core/module_definition.h"
 #include "modules/definitions.h"
+#include "modules/morphology/chamfer.h"
+#include "vars/value_text.h"
 
 namespace oc::modules {
 
-class ErodeCore final : public virtual ModuleCore {};
+class ErodeCore final : public virtual ModuleCore {
+public:
+    ErodeCore() {
+        declareText("count", count_, "1");
+        declareInt("direction", direction_, morphology::kAllDirections);
+        declareInt("kernal_shape", shape_, morphology::kDiscShape);
+        declareBool("erode_borders", borders_, false);
+    }
+
+    int process(unsigned char* image, void* wide, unsigned char*, int width, int height, int) override {
+        morphology::erode(image, wide, width, height,
+                          {.count = resolveInteger(count_.c_str()), .shape = shape_, .direction = direction_, .borders = borders_});
+        return 1;
+    }
+
+private:
+    std::string count_;
+    int direction_ = 0, shape_ = 0;
+    bool borders_ = false;
+};
 
 namespace {
 constexpr const char* kInputs =

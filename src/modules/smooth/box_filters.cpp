@@ -143,20 +143,20 @@ void extremesAlongLine(Entries in, int count, std::size_t entryBytes, int n, uns
 }
 
 template <class Op>
-void alongRows(const unsigned char* source, unsigned char* target, int width, int height, int n,
+void alongRows(const unsigned char* source, unsigned char* target, int width, int height, int n, int pixelBytes,
                unsigned char* scratch, Op op) {
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * kBytesPerPixel;
+    const std::size_t entryBytes = static_cast<std::size_t>(pixelBytes);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * entryBytes;
     for (int y = 0; y < height; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * rowBytes;
-        extremesAlongLine(Entries{source + at, kBytesPerPixel}, width, kBytesPerPixel, n, scratch, target + at,
-                          kBytesPerPixel, op);
+        extremesAlongLine(Entries{source + at, entryBytes}, width, entryBytes, n, scratch, target + at, entryBytes, op);
     }
 }
 
 template <class Op>
-void alongColumns(const unsigned char* source, unsigned char* target, int width, int height, int n,
+void alongColumns(const unsigned char* source, unsigned char* target, int width, int height, int n, int pixelBytes,
                   unsigned char* scratch, Op op) {
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * kBytesPerPixel;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * pixelBytes;
     for (std::size_t stripe = 0; stripe < rowBytes; stripe += kStripeBytes) {
         extremesAlongLine(Entries{source + stripe, rowBytes}, height, std::min(kStripeBytes, rowBytes - stripe), n,
                           scratch, target + stripe, rowBytes, op);
@@ -165,17 +165,17 @@ void alongColumns(const unsigned char* source, unsigned char* target, int width,
 
 template <class Op>
 void extremeOfShape(const unsigned char* source, unsigned char* target, int width, int height, int n,
-                    WindowShape shape, unsigned char* scratch, Op op) {
+                    WindowShape shape, int pixelBytes, unsigned char* scratch, Op op) {
     switch (shape) {
         case WindowShape::kSquare:
-            alongRows(source, target, width, height, n, scratch, op);
-            alongColumns(target, target, width, height, n, scratch, op);
+            alongRows(source, target, width, height, n, pixelBytes, scratch, op);
+            alongColumns(target, target, width, height, n, pixelBytes, scratch, op);
             break;
         case WindowShape::kHorizontal:
-            alongRows(source, target, width, height, n, scratch, op);
+            alongRows(source, target, width, height, n, pixelBytes, scratch, op);
             break;
         case WindowShape::kVertical:
-            alongColumns(source, target, width, height, n, scratch, op);
+            alongColumns(source, target, width, height, n, pixelBytes, scratch, op);
             break;
     }
 }
@@ -283,11 +283,11 @@ void BoxMeanFilter::writeWholeWindows(unsigned char* out, int firstWhole, int en
 }
 
 void slidingExtreme(Extreme extreme, const unsigned char* source, unsigned char* target, int width, int height,
-                    int n, WindowShape shape, unsigned char* scratch) {
+                    int n, WindowShape shape, unsigned char* scratch, int pixelBytes) {
     if (extreme == Extreme::kMax) {
-        extremeOfShape(source, target, width, height, n, shape, scratch, Larger{});
+        extremeOfShape(source, target, width, height, n, shape, pixelBytes, scratch, Larger{});
     } else {
-        extremeOfShape(source, target, width, height, n, shape, scratch, Smaller{});
+        extremeOfShape(source, target, width, height, n, shape, pixelBytes, scratch, Smaller{});
     }
 }
 

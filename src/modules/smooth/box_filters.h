@@ -53,9 +53,9 @@ enum class WindowShape { kSquare = 0, kHorizontal = 1, kVertical = 2 };
 
 // Writes into `target` the largest or smallest value per byte of every window of side n: a square
 // window (a pass along rows, then one along columns), or a horizontal or vertical line of n pixels.
-// `target` may be `source`. Work per byte grows with log2(n); `scratch` holds width x height x 3
-// bytes.
+// `target` may be `source`. Work per byte grows with log2(n); `scratch` holds width x height x
+// pixelBytes bytes. Pixels are 3 bytes, or `pixelBytes` (1 for a mask of one byte per pixel).
 void slidingExtreme(Extreme extreme, const unsigned char* source, unsigned char* target, int width, int height,
-                    int n, WindowShape shape, unsigned char* scratch);
+                    int n, WindowShape shape, unsigned char* scratch, int pixelBytes = 3);
 
 }  // namespace oc::smooth
