@@ -93,4 +93,32 @@ Rgb rgbFromXyz(const Xyz& xyz) {
     return {companded(r), companded(g), companded(b)};
 }
 
+namespace {
+
+// The D65 white point, in percent.
+constexpr double kWhiteX = 95.047, kWhiteY = 100.0, kWhiteZ = 108.883;
+constexpr double kLinearBelow = 0.008856;
+
+double labF(double t) { return t > kLinearBelow ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; }
+
+double labFInverse(double f) {
+    const double cube = f * f * f;
+    return cube > kLinearBelow ? cube : (f - 16.0 / 116.0) / 7.787;
+}
+
+}  // namespace
+
+Lab labFromRgb(int red, int green, int blue) {
+    const Xyz xyz = xyzFromRgb(red, green, blue);
+    const double fx = labF(xyz.x / kWhiteX), fy = labF(xyz.y / kWhiteY), fz = labF(xyz.z / kWhiteZ);
+    return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+}
+
+Rgb rgbFromLab(const Lab& lab) {
+    const double fy = (lab.l + 16.0) / 116.0;
+    const double fx = fy + lab.a / 500.0;
+    const double fz = fy - lab.b / 200.0;
+    return rgbFromXyz({kWhiteX * labFInverse(fx), kWhiteY * labFInverse(fy), kWhiteZ * labFInverse(fz)});
+}
+
 }  // namespace oc::color

@@ -103,4 +103,14 @@ Xyz xyzFromRgb(int red, int green, int blue);
 // The inverse matrix and companding; each channel scaled to 0..255, truncated and clamped.
 Rgb rgbFromXyz(const Xyz& xyz);
 
+// ---- CIE L*a*b* (D65 white) --------------------------------------------------------------------
+
+struct Lab {
+    double l, a, b;  // L 0..100, a and b about -128..127
+};
+
+Lab labFromRgb(int red, int green, int blue);
+// Through XYZ back to a colour, as rgbFromXyz.
+Rgb rgbFromLab(const Lab& lab);
+
 }  // namespace oc::color

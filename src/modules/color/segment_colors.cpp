@@ -45,7 +45,7 @@ Components componentsOf(const unsigned char* p, int space) {
         return {scaled(hsv.hue * 255 / 360), scaled(hsv.saturation * 255), scaled(hsv.value * 255)};
     }
     if (space == kLab) {
-        const color::Lab lab = color::labOf(r, g, b);
+        const color::Lab lab = color::labFromRgb(r, g, b);
         return {scaled(lab.l * 255 / 100), scaled(lab.a + 128), scaled(lab.b + 128)};
     }
     return {p[0], p[1], p[2]};
