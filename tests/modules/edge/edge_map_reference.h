@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "image/image_file.h"
 #include "modules/blob/module_runner.h"
+#include "modules/sample_photo.h"
 #include "modules/smooth/gaussian_reference.h"
-#include "platform/system.h"
 
 namespace oc::testing {
 
@@ -47,22 +46,8 @@ inline Pixels blobPixels(int width, int height, unsigned seed) {
     return image;
 }
 
-// The bundled photograph as a colour image.
-struct Photo {
-    Pixels pixels;
-    int width = 0, height = 0;
-};
-
-inline Photo bundledPhoto() {
-    ImageFile file;
-    Photo photo;
-    const std::string path = findDataFile("samples/coins.png");
-    if (path.empty() || file.load(path) != kLoadDone) return photo;
-    photo.width = file.width();
-    photo.height = file.height();
-    photo.pixels = file.pixels();
-    return photo;
-}
+// The bundled photograph as a colour image (one Photo type for every test of the program).
+inline Photo bundledPhoto() { return samplePhoto(); }
 
 // ---- Zero crossings ------------------------------------------------------------------------------
 
