@@ -148,8 +148,8 @@ inline void takeNewLabelIfNone(std::uint32_t& candidate, std::uint32_t& next, co
 
 // The scan walks each row run by run (a run is a stretch of one key). A background run is skipped
 // as a whole. In a run of another key the first pixel looks at the upper-right, upper and
-// upper-left neighbours in the previous row, and every further pixel only at its upper-right
-// neighbour, uniting with each neighbour of the same key that carries a label. The unions left out
+// upper-left neighbours in the previous row (four-connected: the upper one only), and every
+// further pixel only at its upper-right neighbour (four-connected: its upper one), uniting with each neighbour of the same key that carries a label. The unions left out
 // cannot change a set: the left neighbour of a pixel inside a run was already united with what are
 // now its upper and upper-left neighbours (the frame column is never scanned), an upper neighbour
 // of the same key with a label was already united with its own left and right neighbours, and
@@ -197,7 +197,7 @@ std::uint32_t scanRows(Label* labels, int width, int height, const LabelRules& r
             if (up[x] == key && above[x] != none) {
                 known = above[x];
                 candidate = findRoot(table, known);
-            } else {
+            } else if (!rules.fourConnected) {
                 if (up[x + 1] == key && above[x + 1] != none) {
                     known = above[x + 1];
                     unite(table, none, candidate, known);
@@ -206,11 +206,14 @@ std::uint32_t scanRows(Label* labels, int width, int height, const LabelRules& r
             }
             takeNewLabelIfNone(candidate, next, rules, limit, parent);
             line[x] = static_cast<Label>(candidate);
+            // Four-connected, a pixel inside a run meets the previous row only through its upper
+            // neighbour.
+            const std::size_t reach = rules.fourConnected ? 0 : 1;
             for (++x; x < end && row[x] == key; ++x) {
-                const std::uint32_t upperRight = above[x + 1];
-                if (upperRight != known && upperRight != none && up[x + 1] == key) {
-                    unite(table, none, candidate, upperRight);
-                    known = upperRight;
+                const std::uint32_t upper = above[x + reach];
+                if (upper != known && upper != none && up[x + reach] == key) {
+                    unite(table, none, candidate, upper);
+                    known = upper;
                 }
                 takeNewLabelIfNone(candidate, next, rules, limit, parent);
                 line[x] = static_cast<Label>(candidate);

@@ -52,10 +52,11 @@ struct LabelRules {
     std::uint32_t limit = 0;
     bool overflowToLast = true;
     bool labelBlack = false;  // black pixels (key 0) form regions too
+    bool fourConnected = false;  // pixels connect only through their four sides
 };
 
 // The labelling pass over keys (one per pixel, row after row) into `labels`, which it first fills
-// with `rules.none`. Rows 1 ... height - 2 and columns 1 ... width - 2 are scanned; the outer
+// with `rules.none`. Regions are 8-connected unless `rules.fourConnected` is set. Rows 1 ... height - 2 and columns 1 ... width - 2 are scanned; the outer
 // frame stays unlabelled. Returns the next free label. Same results as the plain neighbour-by-
 // neighbour scan: only unions that cannot change any set are skipped.
 template <class Key, class Label>

@@ -1,10 +1,44 @@
 // Clean: removes objects smaller than a given size.
+// The object regions (four- or eight-connected) with fewer pixels than "blob_size" (clamped to
+// 0 ... 100000000; 0 takes every region) are blackened; regions touching the image border only
+// with "check_border". The default 1 removes nothing.
+#include <string>
+
 #include "core/module_definition.h"
 #include "modules/definitions.h"
+#include "modules/morphology/small_regions.h"
+#include "vars/value_text.h"
 
 namespace oc::modules {
 
-class CleanCore final : public virtual ModuleCore {};
+namespace {
+constexpr IntRange kBlobSizeRange{0, 100000000};
+}  // namespace
+
+class CleanCore final : public virtual ModuleCore {
+public:
+    CleanCore() {
+        declareText("blob_size", blobSize_, "1");
+        declareBool("check_border", checkBorder_, false);
+        declareBool("four_pixel_connectivity", fourConnected_, false);
+    }
+
+    void release() override { regions_ = {}; }
+
+    int process(unsigned char* image, void*, unsigned char*, int width, int height, int) override {
+        const morphology::SmallRegionRule rule{morphology::RegionPixels::kObjects,
+                                               kBlobSizeRange.clamp(resolveInteger(blobSize_.c_str())), checkBorder_,
+                                               fourConnected_};
+        regions_.removeSmallRegions(image, width, height, rule, morphology::RegionFill::kBlack);
+        return 1;
+    }
+
+private:
+    std::string blobSize_;
+    bool checkBorder_ = false;
+    bool fourConnected_ = false;
+    morphology::SmallRegions regions_;
+};
 
 namespace {
 constexpr const char* kInputs =
