@@ -286,35 +286,13 @@ void erodeByWindow(unsigned char* image, void* work, int width, int height, cons
     keepMasked(image, window.mask, pixels);
 }
 
-// Builds the mask of `pixels` pixels; false when one of its object pixels differs from `colour`.
-bool buildMaskOfColour(const unsigned char* image, unsigned char* mask, std::size_t pixels, const unsigned char* colour) {
-    bool other = false;
-    std::size_t i = masksInBlocks() ? objectMaskOfColourSsse3(image, pixels, mask, colour, other) : 0;
-    for (; i < pixels; ++i) {
-        mask[i] = isObject(image + 3 * i) ? 255 : 0;
-        other = other || (mask[i] != 0 && std::memcmp(image + 3 * i, colour, 3) != 0);
-    }
-    return !other;
-}
-
-// Builds the mask inside the frame (the frame gets 0), row by row, while checking that every object
-// pixel there has the colour of the first one, which `colour` is set to (null when there is none).
-// Returns false, leaving the mask unfinished, as soon as a row holds another colour.
-bool buildOneColourMask(const unsigned char* image, unsigned char* mask, int width, int height, const unsigned char*& colour) {
-    setMaskFrame(mask, width, height, 0);
-    colour = nullptr;
-    const std::size_t w = static_cast<std::size_t>(width), inner = w - 2;
-    for (int y = 1; y < height - 1; ++y) {
-        const std::size_t start = y * w + 1;
-        if (colour == nullptr) {
-            buildMask(image + 3 * start, mask + start, inner);
-            const unsigned char* first = std::find(mask + start, mask + start + inner, 255);
-            if (first == mask + start + inner) continue;
-            colour = image + 3 * (first - mask);
-        }
-        if (!buildMaskOfColour(image + 3 * start, mask + start, inner, colour)) return false;
-    }
-    return true;
+// Whether a pixel whose mask byte is 255 differs from `colour`.
+bool otherColourMasked(const unsigned char* image, const unsigned char* mask, std::size_t pixels,
+                       const unsigned char* colour) {
+    bool found = false;
+    std::size_t i = masksInBlocks() ? findOtherColourSsse3(image, mask, pixels, colour, found) : 0;
+    for (; i < pixels && !found; ++i) found = mask[i] != 0 && std::memcmp(image + 3 * i, colour, 3) != 0;
+    return found;
 }
 
 // Dilation by the largest mask value of each window, when every object pixel inside the frame has
@@ -324,9 +302,12 @@ bool dilateByWindow(unsigned char* image, void* work, int width, int height, con
     if (step.borders || step.avoidConnection) return false;
     const WindowMask window = windowMaskOf(work, width, height);
     const std::size_t pixels = static_cast<std::size_t>(width) * height;
-    const unsigned char* colour = nullptr;
-    if (!buildOneColourMask(image, window.mask, width, height, colour)) return false;
-    if (colour == nullptr) return true;
+    buildMask(image, window.mask, pixels);
+    setMaskFrame(window.mask, width, height, 0);
+    const unsigned char* first = std::find(window.mask, window.mask + pixels, 255);
+    if (first == window.mask + pixels) return true;
+    const unsigned char* colour = image + 3 * (first - window.mask);
+    if (otherColourMasked(image, window.mask, pixels, colour)) return false;
     smooth::slidingExtreme(smooth::Extreme::kMax, window.mask, window.mask, width, height, side,
                            windowShape(step.direction), window.scratch, 1);
     setMaskFrame(window.mask, width, height, 0);

@@ -62,45 +62,20 @@ Chunks colourChunks(const unsigned char* colour) {
     return {{load(pattern[0].data()), load(pattern[1].data()), load(pattern[2].data())}};
 }
 
-// 255 for each of the block's 16 pixels that has a non-zero byte, else 0.
-__m128i blockMask(const unsigned char* block) {
-    const __m128i chunk[3] = {load(block), load(block + 16), load(block + 32)};
-    __m128i any = _mm_setzero_si128();
-    for (int c = 0; c < 3; ++c) {
-        for (int k = 0; k < 3; ++k) any = _mm_or_si128(any, _mm_shuffle_epi8(chunk[k], indices(kGather[c][k])));
-    }
-    return _mm_xor_si128(_mm_cmpeq_epi8(any, _mm_setzero_si128()), _mm_set1_epi8(-1));
-}
-
 }  // namespace
 
 std::size_t objectMaskSsse3(const unsigned char* image, std::size_t pixels, unsigned char* mask) {
     std::size_t i = 0;
-    for (; i + 16 <= pixels; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + i), blockMask(image + 3 * i));
-    return i;
-}
-
-std::size_t objectMaskOfColourSsse3(const unsigned char* image, std::size_t pixels, unsigned char* mask,
-                                    const unsigned char* colour, bool& other) {
-    if (pixels < 16) return 0;
-    const Chunks wanted = colourChunks(colour);
-    __m128i differences = _mm_setzero_si128();
-    const auto block = [&](std::size_t i) {
-        const __m128i objects = blockMask(image + 3 * i);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + i), objects);
-        const Chunks masked = spread(objects);
-        for (int k = 0; k < 3; ++k) {
-            const __m128i differing = _mm_xor_si128(load(image + 3 * i + 16 * k), wanted.at[k]);
-            differences = _mm_or_si128(differences, _mm_and_si128(differing, masked.at[k]));
+    for (; i + 16 <= pixels; i += 16) {
+        const __m128i chunk[3] = {load(image + 3 * i), load(image + 3 * i + 16), load(image + 3 * i + 32)};
+        __m128i any = _mm_setzero_si128();
+        for (int c = 0; c < 3; ++c) {
+            for (int k = 0; k < 3; ++k) any = _mm_or_si128(any, _mm_shuffle_epi8(chunk[k], indices(kGather[c][k])));
         }
-    };
-    std::size_t i = 0;
-    for (; i + 16 <= pixels; i += 16) block(i);
-    // The pixels left are done by a last block that overlaps the one before: it writes the same
-    // mask bytes again.
-    if (i < pixels) block(pixels - 16);
-    other = other || _mm_movemask_epi8(_mm_cmpeq_epi8(differences, _mm_setzero_si128())) != 0xFFFF;
-    return pixels;
+        const __m128i background = _mm_cmpeq_epi8(any, _mm_setzero_si128());
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + i), _mm_xor_si128(background, _mm_set1_epi8(-1)));
+    }
+    return i;
 }
 
 std::size_t keepMaskedSsse3(unsigned char* image, const unsigned char* mask, std::size_t pixels) {
@@ -126,6 +101,22 @@ std::size_t paintMaskedSsse3(unsigned char* image, const unsigned char* mask, st
             _mm_storeu_si128(at, _mm_or_si128(_mm_andnot_si128(grown.at[k], load(at)), _mm_and_si128(grown.at[k], paint.at[k])));
         }
     }
+    return i;
+}
+
+std::size_t findOtherColourSsse3(const unsigned char* image, const unsigned char* mask, std::size_t pixels,
+                                 const unsigned char* colour, bool& found) {
+    const Chunks wanted = colourChunks(colour);
+    __m128i differences = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 16 <= pixels; i += 16) {
+        const Chunks masked = spread(load(mask + i));
+        for (int k = 0; k < 3; ++k) {
+            const __m128i other = _mm_xor_si128(load(image + 3 * i + 16 * k), wanted.at[k]);
+            differences = _mm_or_si128(differences, _mm_and_si128(other, masked.at[k]));
+        }
+    }
+    found = found || _mm_movemask_epi8(_mm_cmpeq_epi8(differences, _mm_setzero_si128())) != 0xFFFF;
     return i;
 }
 

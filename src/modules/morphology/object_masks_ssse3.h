@@ -17,10 +17,8 @@ std::size_t keepMaskedSsse3(unsigned char* image, const unsigned char* mask, std
 std::size_t paintMaskedSsse3(unsigned char* image, const unsigned char* mask, std::size_t pixels,
                              const unsigned char* colour);
 
-// The object mask as objectMaskSsse3 builds it, and `other` set when a pixel whose mask byte is 255
-// differs from `colour`. With 16 pixels or more the last block overlaps the one before and no pixel
-// is left; fewer are all left.
-std::size_t objectMaskOfColourSsse3(const unsigned char* image, std::size_t pixels, unsigned char* mask,
-                                    const unsigned char* colour, bool& other);
+// Sets `found` when a pixel whose mask byte is 255 differs from `colour`.
+std::size_t findOtherColourSsse3(const unsigned char* image, const unsigned char* mask, std::size_t pixels,
+                                 const unsigned char* colour, bool& found);
 
 }  // namespace oc::morphology

@@ -149,9 +149,9 @@ TEST_P(WindowPathTest, ObjectsOfTwoColoursGrowInTheirOwn) {
     }
 }
 
-// The colour is checked row by row inside the frame: an odd colour on a later row than the first
-// object, anywhere from its first pixel to its last (only in the last, overlapping block of 16, or
-// in a row too short for a block), still leaves the window path.
+// An odd colour on a later row than the first object, anywhere from the row's first pixel inside
+// the frame to its last (in a block of 16 pixels, in the tail, or in a row too short for a block),
+// still leaves the window path.
 TEST_P(WindowPathTest, AnOddColourOnALaterRowGrowsInItsOwn) {
     const int height = 9;
     for (const int width : {37, 12}) {
