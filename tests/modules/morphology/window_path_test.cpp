@@ -149,6 +149,25 @@ TEST_P(WindowPathTest, ObjectsOfTwoColoursGrowInTheirOwn) {
     }
 }
 
+// An odd colour on a later row than the first object, anywhere from the row's first pixel inside
+// the frame to its last (in a block of 16 pixels, in the tail, or in a row too short for a block),
+// still leaves the window path.
+TEST_P(WindowPathTest, AnOddColourOnALaterRowGrowsInItsOwn) {
+    const int height = 9;
+    for (const int width : {37, 12}) {
+        for (int x = 1; x < width - 1; ++x) {
+            Pixels image = filledImage(width, height, 0, 0, 0);
+            setPixel(image, width, 3, 2, 255, 255, 255);
+            setPixel(image, width, x, 6, 1, 2, 3);
+            ModuleRunner runner(modules::DilateCoreDefinition, "m");
+            runner.set("kernal_shape", 0);
+            runner.run(image, width, height);
+            EXPECT_EQ(pixelAt(image, width, x, 7), 0x010203u) << width << " " << x;
+            EXPECT_EQ(pixelAt(image, width, 4, 3), 0xFFFFFFu) << width << " " << x;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, WindowPathTest, ::testing::Bool(), pathName);
 
 }  // namespace
