@@ -29,23 +29,15 @@ BENCHMARK(BM_MaxEdge)->Unit(benchmark::kMillisecond);
 
 #ifdef OCULANE_WITH_OPENCV
 void BM_OpenCvSobel(benchmark::State& state) {
-    std::vector<unsigned char> frame = bench::photoFrame();
-    if (frame.size() != bench::kBytes) {
-        state.SkipWithError("no 1920 x 1080 frame");
-        return;
-    }
-    cv::setNumThreads(1);
-    const cv::Mat input(bench::kHeight, bench::kWidth, CV_8UC3, frame.data());
-    cv::Mat gx(input.size(), CV_16SC3), gy(input.size(), CV_16SC3);
-    cv::Mat absX(input.size(), CV_8UC3), absY(input.size(), CV_8UC3), output(input.size(), CV_8UC3);
-    for (auto _ : state) {
+    const cv::Size size(bench::kWidth, bench::kHeight);
+    cv::Mat gx(size, CV_16SC3), gy(size, CV_16SC3), absX(size, CV_8UC3), absY(size, CV_8UC3);
+    bench::runOpenCv(state, [&](const cv::Mat& input, cv::Mat& output) {
         cv::Sobel(input, gx, CV_16S, 1, 0);
         cv::Sobel(input, gy, CV_16S, 0, 1);
         cv::convertScaleAbs(gx, absX);
         cv::convertScaleAbs(gy, absY);
         cv::add(absX, absY, output);
-        benchmark::DoNotOptimize(output.data);
-    }
+    });
 }
 BENCHMARK(BM_OpenCvSobel)->Unit(benchmark::kMillisecond);
 #endif

@@ -47,20 +47,14 @@ BENCHMARK(BM_DoBEdge)->Unit(benchmark::kMillisecond);
 // Sobel and the L2 magnitude; Sobel scales gradients 4 times Canny's central differences, so the
 // thresholds 0 and 30 become 0 and 120. All outputs are allocated before timing.
 void BM_OpenCvGreyBlurCanny(benchmark::State& state) {
-    std::vector<unsigned char> frame = bench::photoFrame();
-    if (frame.size() != bench::kBytes) {
-        state.SkipWithError("no 1920 x 1080 frame");
-        return;
-    }
-    cv::setNumThreads(1);
-    const cv::Mat input(bench::kHeight, bench::kWidth, CV_8UC3, frame.data());
-    cv::Mat grey(input.size(), CV_8UC1), blurred(input.size(), CV_8UC1), edges(input.size(), CV_8UC1);
-    for (auto _ : state) {
+    const cv::Size size(bench::kWidth, bench::kHeight);
+    cv::Mat grey(size, CV_8UC1), blurred(size, CV_8UC1), edges(size, CV_8UC1);
+    bench::runOpenCv(state, [&](const cv::Mat& input, cv::Mat&) {
         cv::cvtColor(input, grey, cv::COLOR_BGR2GRAY);
         cv::GaussianBlur(grey, blurred, cv::Size(7, 7), 1.0);
         cv::Canny(blurred, edges, 0, 120, 3, true);
         benchmark::DoNotOptimize(edges.data);
-    }
+    });
 }
 BENCHMARK(BM_OpenCvGreyBlurCanny)->Unit(benchmark::kMillisecond);
 #endif
