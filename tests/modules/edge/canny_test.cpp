@@ -31,19 +31,6 @@ protected:
 };
 
 // The pictures of a result: '#' for white pixels, '.' for black ones.
-std::vector<std::string> whitePixels(const Pixels& image, int width, int height) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < height; ++y) {
-        std::string row;
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = pixelAt(image, width, x, y);
-            row += p == 0xFFFFFFu ? '#' : p == 0 ? '.' : '?';
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 TEST_F(CannyTest, Defaults) {
     EXPECT_EQ(runner.module().readText("low_threshold"), "0");
     EXPECT_EQ(runner.module().readText("high_threshold"), "30");

@@ -48,6 +48,20 @@ inline Pixels blobPixels(int width, int height, unsigned seed) {
     return image;
 }
 
+// An edge map as text rows, first row in memory first: '#' white, '.' black, '?' anything else.
+inline std::vector<std::string> whitePixels(const Pixels& image, int width, int height) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < height; ++y) {
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = pixelAt(image, width, x, y);
+            row += p == 0xFFFFFFu ? '#' : p == 0 ? '.' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 // ---- Zero crossings ------------------------------------------------------------------------------
 
 // 255 for an interior byte whose value is above 0 with an eight-neighbour below 0 at that byte.

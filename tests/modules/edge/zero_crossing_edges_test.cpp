@@ -40,19 +40,6 @@ Pixels dobEdge(const char* size, const char* size2, const Pixels& image, int wid
 }
 
 // Rows of the picture: '#' white pixel, '.' black, '?' anything else.
-std::vector<std::string> whitePixels(const Pixels& image, int width, int height) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < height; ++y) {
-        std::string row;
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = pixelAt(image, width, x, y);
-            row += p == 0xFFFFFFu ? '#' : p == 0 ? '.' : '?';
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 TEST(EdgeMapDefaults, AreTheCatalogOnes) {
     const std::pair<const ModuleDefinition*, std::vector<std::pair<const char*, const char*>>> cases[] = {
         {&modules::LoGEdgeCoreDefinition, {{"filter_size", "3"}, {"theta", "0.45"}}},
